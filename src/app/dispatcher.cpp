@@ -1,0 +1,70 @@
+#include "app/dispatcher.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "picker/navigation.h"
+
+namespace zembrel::app {
+
+namespace {
+
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& depth_;
+};
+
+} // namespace
+
+Dispatcher::Dispatcher(ui::Form1& form, std::span<const Binding> table) : form_(form), table_(table) {}
+
+void Dispatcher::raise(std::size_t control, platform::ControlEvent event)
+{
+    guard([&] { dispatch(control, event); });
+}
+
+void Dispatcher::guard(const std::function<void()>& action)
+{
+    // A nested event (the folder list's path written by the drive handler) lets its failure
+    // leave the outer handler too, as if the two were one.
+    if (depth_ > 0) {
+        DepthGuard nested(depth_);
+        action();
+        return;
+    }
+    try {
+        DepthGuard outermost(depth_);
+        action();
+        return;
+    } catch (const platform::Failure& failure) {
+        form_.system.report(failure);
+    } catch (const std::bad_alloc&) {
+        form_.system.reportOutOfMemory();
+    } catch (const std::length_error&) {
+        form_.system.reportOutOfMemory();
+    }
+    recover();
+}
+
+void Dispatcher::dispatch(std::size_t control, platform::ControlEvent event)
+{
+    for (const auto& binding : table_) {
+        if (binding.control == control && binding.event == event) {
+            binding.handler(form_);
+            return;
+        }
+    }
+}
+
+void Dispatcher::recover()
+{
+    picker::keepDriveInStep(form_);
+}
+
+} // namespace zembrel::app

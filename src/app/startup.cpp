@@ -1,0 +1,21 @@
+#include "app/startup.h"
+
+#include "app/event_table.h"
+
+namespace zembrel::app {
+
+Application::Application(platform::Platform& platform)
+    : window_(platform.createWindow(ui::form1Layout())),
+      form_(ui::bindForm1(*window_, platform.system())),
+      dispatcher_(form_, eventTable())
+{
+    window_->show(dispatcher_);
+}
+
+int run(platform::Platform& platform)
+{
+    const Application application(platform);
+    return platform.run();
+}
+
+} // namespace zembrel::app

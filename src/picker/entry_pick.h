@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ui/form1.h"
+
+namespace zembrel::picker {
+
+// List1 entry selected: the entry box holds the entry's text, replacing any edit.
+void onList1Selected(ui::Form1& form);
+// Command1 pressed: the entry box's text, as it stands, goes to the clipboard.
+void onCommand1Pressed(ui::Form1& form);
+
+} // namespace zembrel::picker

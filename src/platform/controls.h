@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The operations the handlers need of the window's standard controls. Paths are full folder
+// paths in the platform's own form and separator. Every operation that can fail throws
+// platform::Failure and leaves the control as it was.
+namespace zembrel::platform {
+
+class Control {
+public:
+    Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+protected:
+    ~Control() = default;
+};
+
+class DriveList : public Control {
+public:
+    // The selected drive, as a path that FolderList::setPath accepts.
+    virtual std::u16string drive() const = 0;
+    // Selects the drive that holds path; raises no event.
+    virtual void showDriveOf(std::u16string_view path) = 0;
+
+protected:
+    ~DriveList() = default;
+};
+
+class FolderList : public Control {
+public:
+    // The open folder; never empty.
+    virtual std::u16string path() const = 0;
+    // Opens path (a drive opens at its current folder). Raises path changed before it returns,
+    // also when the path stays the same.
+    virtual void setPath(std::u16string_view path) = 0;
+
+protected:
+    ~FolderList() = default;
+};
+
+class FileList : public Control {
+public:
+    // The folder whose list files are shown; may or may not end with the separator.
+    virtual std::u16string path() const = 0;
+    // Shows the list files of path and selects none; raises no event.
+    virtual void setPath(std::u16string_view path) = 0;
+    // The selected file's name without its folder; empty when none is selected.
+    virtual std::u16string selectedName() const = 0;
+
+protected:
+    ~FileList() = default;
+};
+
+class EntryList : public Control {
+public:
+    static constexpr std::ptrdiff_t npos = -1;
+
+    // Removes every entry and the selection.
+    virtual void clear() = 0;
+    // Appends one entry; cheap enough to call once for each line of a large file.
+    virtual void add(std::u16string_view text) = 0;
+    // The selected entry's index, or npos.
+    virtual std::ptrdiff_t selectedIndex() const = 0;
+    // The entry at index; empty for an index out of range (npos included).
+    virtual std::u16string item(std::ptrdiff_t index) const = 0;
+
+protected:
+    ~EntryList() = default;
+};
+
+class EntryBox : public Control {
+public:
+    // The whole text, with the line breaks the user typed as "\n".
+    virtual std::u16string text() const = 0;
+    // Replaces the whole text; raises no event.
+    virtual void setText(std::u16string_view text) = 0;
+
+protected:
+    ~EntryBox() = default;
+};
+
+} // namespace zembrel::platform

@@ -1,0 +1,109 @@
+#include "platform/qt/iconv_decoder.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/qt/system_error.h"
+#include "text/utf8.h"
+
+namespace zembrel::platform::qt {
+
+namespace {
+
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1));
+
+// glibc converts every code page through UCS-4 anyway: asking for UCS-4 saves its second step,
+// about a sixth of the time for CP932, and narrowing to UTF-16 here costs far less. Naming the
+// byte order keeps iconv from writing a byte-order mark.
+constexpr const char* kUcs4 = std::endian::native == std::endian::big ? "UCS-4BE" : "UCS-4LE";
+
+void appendUtf16(std::u32string_view codePoints, std::u16string& out)
+{
+    std::size_t at = out.size();
+    out.resize(at + codePoints.size());
+    char16_t* dst = out.data() + at;
+    for (const char32_t c : codePoints) {
+        if (c < 0xD800 || (c >= 0xE000 && c < 0x10000)) {
+            *dst++ = static_cast<char16_t>(c);
+        } else if (c < 0x10000 || c > 0x10FFFF) {
+            *dst++ = u'\uFFFD';
+        } else {
+            // A pair needs one unit more than was set aside.
+            at = static_cast<std::size_t>(dst - out.data());
+            out.resize(out.size() + 1);
+            dst = out.data() + at;
+            *dst++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            *dst++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        }
+    }
+}
+
+} // namespace
+
+IconvDecoder::IconvDecoder(const std::string& charset)
+    : converter_(iconv_open(kUcs4, charset.c_str()))
+{
+    if (converter_ == kNoConverter) {
+        const int error = errno;
+        std::u16string description = u"文字コード「";
+        text::decodeUtf8(charset, description);
+        description += u"」に対応していません。\n";
+        description += systemErrorText(error);
+        throw Failure(error, std::move(description));
+    }
+}
+
+IconvDecoder::~IconvDecoder()
+{
+    iconv_close(converter_);
+}
+
+void IconvDecoder::decode(std::string_view bytes, std::u16string& out) const
+{
+    iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+    // Most code pages give at most one character per byte; E2BIG grows the room where one does
+    // not.
+    std::u32string& wide = wide_;
+    std::size_t used = 0;
+    wide.resize(bytes.size() + 8);
+    // iconv's POSIX signature takes the input as char** although it never writes through it.
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    bool flushing = false;
+    for (;;) {
+        auto* const base = reinterpret_cast<char*>(wide.data());
+        char* outPtr = base + used * sizeof(char32_t);
+        std::size_t outLeft = (wide.size() - used) * sizeof(char32_t);
+        // Once the input is used up, a call without input writes what a stateful code page still
+        // holds back.
+        const std::size_t result = flushing
+            ? iconv(converter_, nullptr, nullptr, &outPtr, &outLeft)
+            : iconv(converter_, &in, &inLeft, &outPtr, &outLeft);
+        const int error = errno;
+        used = static_cast<std::size_t>(outPtr - base) / sizeof(char32_t);
+        if (result != static_cast<std::size_t>(-1)) {
+            if (flushing)
+                break;
+            flushing = true;
+            continue;
+        }
+        if (error == E2BIG) {
+            wide.resize(wide.size() * 2 + 16);
+            continue;
+        }
+        // EILSEQ: no character starts at this byte. EINVAL: the input ends inside a character.
+        // Either way only this byte is replaced, and the next byte may start a character.
+        if (flushing || inLeft == 0)
+            break;
+        if (used == wide.size())
+            wide.resize(wide.size() * 2 + 16);
+        wide[used++] = U'\uFFFD';
+        ++in;
+        --inLeft;
+    }
+    appendUtf16(std::u32string_view(wide).substr(0, used), out);
+}
+
+} // namespace zembrel::platform::qt

@@ -1,0 +1,110 @@
+#include "platform/qt/posix_input_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/qt/system_error.h"
+
+namespace zembrel::platform::qt {
+
+namespace {
+
+[[noreturn]] void throwFailure(int error, std::u16string_view sentence, std::u16string_view subject)
+{
+    std::u16string description(sentence);
+    description += u'\n';
+    description += systemErrorText(error);
+    throw Failure(error, std::move(description), std::u16string(subject));
+}
+
+[[noreturn]] void throwOpenFailure(int error, std::u16string_view subject)
+{
+    throwFailure(error, u"ファイルを開けませんでした。", subject);
+}
+
+// A folder is refused with EISDIR, as open() itself reports a folder opened for writing. For a
+// FIFO, device or socket no errno says "not a regular file" on Linux; EINVAL ("the argument is
+// not valid for this call") is the nearest, and the sentence before the system's text says what
+// is wrong in plain words.
+[[noreturn]] void refuseFileType(mode_t mode, std::u16string_view subject)
+{
+    if (S_ISDIR(mode))
+        throwOpenFailure(EISDIR, subject);
+    throwFailure(EINVAL, u"通常のファイルではないので開けませんでした。", subject);
+}
+
+} // namespace
+
+PosixInputFile::PosixInputFile(int fd, std::uint64_t size, std::u16string displayPath)
+    : fd_(fd), size_(size), displayPath_(std::move(displayPath))
+{
+}
+
+PosixInputFile::~PosixInputFile()
+{
+    ::close(fd_);
+}
+
+std::size_t PosixInputFile::read(char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t count = ::read(fd_, buffer, size);
+        if (count >= 0)
+            return static_cast<std::size_t>(count);
+        if (errno != EINTR)
+            fail(errno);
+    }
+}
+
+void PosixInputFile::rewind()
+{
+    if (::lseek(fd_, 0, SEEK_SET) == -1)
+        fail(errno);
+}
+
+void PosixInputFile::fail(int error) const
+{
+    throwFailure(error, u"ファイルを読み込めませんでした。", displayPath_);
+}
+
+std::unique_ptr<platform::InputFile> openPosixInputFile(
+    const std::string& nativePath, std::u16string_view displayPath)
+{
+    // Looking before opening keeps devices closed: opening some of them already does something
+    // (a tape rewinds, a watchdog starts). The check after opening is the one that counts, since
+    // the path may have changed in between.
+    struct stat status {};
+    if (::stat(nativePath.c_str(), &status) == -1)
+        throwOpenFailure(errno, displayPath);
+    if (!S_ISREG(status.st_mode))
+        refuseFileType(status.st_mode, displayPath);
+
+    // O_NONBLOCK keeps a FIFO from waiting for a writer; on a regular file it changes nothing.
+    int fd;
+    do
+        fd = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    while (fd == -1 && errno == EINTR);
+    if (fd == -1)
+        throwOpenFailure(errno, displayPath);
+    const bool statFailed = ::fstat(fd, &status) == -1;
+    const int error = errno;
+    if (statFailed || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        if (statFailed)
+            throwOpenFailure(error, displayPath);
+        refuseFileType(status.st_mode, displayPath);
+    }
+    try {
+        return std::make_unique<PosixInputFile>(
+            fd, static_cast<std::uint64_t>(status.st_size), std::u16string(displayPath));
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+}
+
+} // namespace zembrel::platform::qt

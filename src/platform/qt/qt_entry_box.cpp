@@ -1,0 +1,28 @@
+#include "platform/qt/qt_entry_box.h"
+
+#include <QPlainTextEdit>
+
+#include "platform/qt/qt_text.h"
+
+namespace zembrel::platform::qt {
+
+QtEntryBox::QtEntryBox(QWidget* parent) : edit_(new QPlainTextEdit(parent))
+{
+    edit_->setTabChangesFocus(true);
+    edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+std::u16string QtEntryBox::text() const
+{
+    return toU16(edit_->toPlainText());
+}
+
+void QtEntryBox::setText(std::u16string_view text)
+{
+    edit_->setPlainText(toQString(text));
+}
+
+} // namespace zembrel::platform::qt

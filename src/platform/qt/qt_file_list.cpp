@@ -1,0 +1,48 @@
+#include "platform/qt/qt_file_list.h"
+
+#include <QListWidget>
+#include <QSignalBlocker>
+
+#include <utility>
+
+#include "platform/qt/folder_reader.h"
+#include "platform/qt/qt_text.h"
+
+namespace zembrel::platform::qt {
+
+QtFileList::QtFileList(std::size_t control, QString pattern, QWidget* parent)
+    : EventSource(control), list_(new QListWidget(parent)), pattern_(std::move(pattern))
+{
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setUniformItemSizes(true);
+    // The selection, not the current row: Tab into the list makes a row current without
+    // selecting it, and that must not load a file.
+    QObject::connect(list_, &QListWidget::itemSelectionChanged, list_, [this] {
+        if (!list_->selectedItems().isEmpty())
+            raise(ControlEvent::FileSelected);
+    });
+}
+
+std::u16string QtFileList::path() const
+{
+    return toU16(path_);
+}
+
+void QtFileList::setPath(std::u16string_view path)
+{
+    const auto folder = toQString(path);
+    const auto contents = readFolder(folder, pattern_, u"フォルダーの内容を読めませんでした。");
+    const QSignalBlocker quiet(list_);
+    list_->clear();
+    list_->addItems(contents.files);
+    list_->setCurrentRow(-1);
+    path_ = folder;
+}
+
+std::u16string QtFileList::selectedName() const
+{
+    const auto selected = list_->selectedItems();
+    return selected.isEmpty() ? std::u16string() : toU16(selected.first()->text());
+}
+
+} // namespace zembrel::platform::qt

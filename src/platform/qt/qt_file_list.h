@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/controls.h"
+#include "platform/qt/event_source.h"
+
+class QListWidget;
+class QWidget;
+
+namespace zembrel::platform::qt {
+
+// The names of one folder's list files. Selecting one, by mouse or keyboard, raises file
+// selected; selecting the same one again does not, so a stray click never reloads a large file.
+class QtFileList final : public FileList, public EventSource {
+public:
+    QtFileList(std::size_t control, QString pattern, QWidget* parent);
+
+    std::u16string path() const override;
+    void setPath(std::u16string_view path) override;
+    std::u16string selectedName() const override;
+
+    QListWidget* widget() const { return list_; }
+
+private:
+    QListWidget* list_;
+    QString pattern_;
+    QString path_;
+};
+
+} // namespace zembrel::platform::qt

@@ -1,0 +1,115 @@
+#include "platform/qt/qt_folder_list.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStyle>
+#include <QTreeWidget>
+
+#include "platform/failure.h"
+#include "platform/qt/folder_reader.h"
+#include "platform/qt/qt_text.h"
+
+namespace zembrel::platform::qt {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+QString absoluteFolder(const QString& path)
+{
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+// "/", "/home", "/home/user" for "/home/user".
+QStringList foldersDownTo(const QString& path)
+{
+    QStringList chain{QStringLiteral("/")};
+    const auto parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString walked;
+    for (const auto& part : parts) {
+        walked += QLatin1Char('/') + part;
+        chain.append(walked);
+    }
+    return chain;
+}
+
+} // namespace
+
+QtFolderList::QtFolderList(std::size_t control, QWidget* parent)
+    : EventSource(control), tree_(new QTreeWidget(parent))
+{
+    tree_->setHeaderHidden(true);
+    tree_->setRootIsDecorated(false);
+    tree_->setItemsExpandable(false);
+    tree_->setExpandsOnDoubleClick(false);
+    tree_->setIndentation(12);
+    tree_->setUniformRowHeights(true);
+    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    QObject::connect(tree_, &QTreeWidget::itemActivated, tree_, [this](QTreeWidgetItem* item) {
+        // Later, because opening a folder rebuilds the very items whose signal is being sent.
+        const auto target = toU16(item->data(0, kPathRole).toString());
+        QMetaObject::invokeMethod(
+            tree_, [this, target] { guard([this, &target] { setPath(target); }); },
+            Qt::QueuedConnection);
+    });
+}
+
+std::u16string QtFolderList::path() const
+{
+    return toU16(path_);
+}
+
+void QtFolderList::setPath(std::u16string_view path)
+{
+    show(absoluteFolder(toQString(path)));
+    raise(ControlEvent::PathChanged);
+}
+
+void QtFolderList::openAtStart(const QString& path)
+{
+    auto folder = absoluteFolder(path);
+    for (;;) {
+        try {
+            show(folder);
+            return;
+        } catch (const Failure&) {
+            if (folder == QLatin1String("/")) {
+                path_ = folder; // nothing readable at all: an empty list on the root
+                return;
+            }
+            folder = absoluteFolder(folder + QStringLiteral("/.."));
+        }
+    }
+}
+
+void QtFolderList::show(const QString& path)
+{
+    const auto contents = readFolder(path, {}, u"フォルダーを開けませんでした。");
+
+    const auto* style = QApplication::style();
+    const auto openIcon = style->standardIcon(QStyle::SP_DirOpenIcon);
+    const auto closedIcon = style->standardIcon(QStyle::SP_DirClosedIcon);
+
+    tree_->clear();
+    QTreeWidgetItem* parent = nullptr;
+    for (const auto& folder : foldersDownTo(path)) {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
+        item->setText(0, folder == QLatin1String("/") ? folder : folder.section(QLatin1Char('/'), -1));
+        item->setData(0, kPathRole, folder);
+        item->setIcon(0, openIcon);
+        parent = item;
+    }
+    const auto prefix = path == QLatin1String("/") ? path : path + QLatin1Char('/');
+    for (const auto& name : contents.folders) {
+        auto* item = new QTreeWidgetItem(parent);
+        item->setText(0, name);
+        item->setData(0, kPathRole, prefix + name);
+        item->setIcon(0, closedIcon);
+    }
+    tree_->expandAll();
+    tree_->setCurrentItem(parent);
+    tree_->scrollToItem(parent);
+    path_ = path;
+}
+
+} // namespace zembrel::platform::qt

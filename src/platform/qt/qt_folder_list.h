@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/controls.h"
+#include "platform/qt/event_source.h"
+
+class QTreeWidget;
+class QWidget;
+
+namespace zembrel::platform::qt {
+
+// The folders from the root down to the open one, then the open one's subfolders. A folder
+// opens on double click or Enter; a mere highlight changes nothing.
+class QtFolderList final : public FolderList, public EventSource {
+public:
+    QtFolderList(std::size_t control, QWidget* parent);
+
+    std::u16string path() const override;
+    void setPath(std::u16string_view path) override;
+
+    // The start folder, or the nearest folder above it that can be read; raises nothing.
+    void openAtStart(const QString& path);
+    QTreeWidget* widget() const { return tree_; }
+
+private:
+    // Reads the folder first, so a failure leaves the list as it was.
+    void show(const QString& path);
+
+    QTreeWidget* tree_;
+    QString path_;
+};
+
+} // namespace zembrel::platform::qt

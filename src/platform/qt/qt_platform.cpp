@@ -1,0 +1,21 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+
+#include "platform/qt/qt_window.h"
+
+namespace zembrel::platform::qt {
+
+std::unique_ptr<Window> QtPlatform::createWindow(const WindowLayout& layout)
+{
+    auto window = std::make_unique<QtWindow>(layout);
+    system_.setReportParent(window->widget());
+    return window;
+}
+
+int QtPlatform::run()
+{
+    return QApplication::exec();
+}
+
+} // namespace zembrel::platform::qt

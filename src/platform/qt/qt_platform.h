@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/platform.h"
+#include "platform/qt/qt_system.h"
+
+namespace zembrel::platform::qt {
+
+// The Qt 6 Widgets backend; a QApplication must exist for its whole life.
+class QtPlatform final : public Platform {
+public:
+    System& system() override { return system_; }
+    std::unique_ptr<Window> createWindow(const WindowLayout& layout) override;
+    int run() override;
+
+private:
+    QtSystem system_;
+};
+
+} // namespace zembrel::platform::qt

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/system.h"
+
+class QWidget;
+
+namespace zembrel::platform::qt {
+
+class IconvDecoder;
+
+class QtSystem final : public System {
+public:
+    QtSystem();
+    ~QtSystem();
+
+    char16_t separator() const override { return u'/'; }
+    std::unique_ptr<InputFile> openInputFile(std::u16string_view path) override;
+    const TextDecoder& legacyDecoder() const override;
+    void setClipboardText(std::u16string_view text) override;
+    void end() override;
+    void report(const Failure& failure) override;
+    void reportOutOfMemory() override;
+
+    // The window that reports stand over.
+    void setReportParent(QWidget* window) { reportParent_ = window; }
+
+private:
+    mutable std::unique_ptr<IconvDecoder> legacy_;
+    QWidget* reportParent_ = nullptr;
+};
+
+} // namespace zembrel::platform::qt

@@ -1,0 +1,149 @@
+#include "platform/qt/qt_window.h"
+
+#include <QDir>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+#include <QComboBox>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <stdexcept>
+
+#include "platform/failure.h"
+#include "platform/qt/qt_text.h"
+
+namespace zembrel::platform::qt {
+
+namespace {
+
+// 15 twips to a device-independent pixel; Qt scales those on high-DPI screens.
+constexpr int pixels(int twips)
+{
+    return twips / 15;
+}
+
+QIcon makeIcon(const Icon& icon)
+{
+    const auto size = static_cast<int>(icon.rows.size());
+    QImage image(size, size, QImage::Format_ARGB32);
+    for (int y = 0; y < size; ++y) {
+        const auto row = icon.rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < size && static_cast<std::size_t>(x) < row.size(); ++x) {
+            const char digit = row[static_cast<std::size_t>(x)];
+            const auto index = digit <= '9' ? digit - '0' : digit - 'a' + 10;
+            image.setPixel(x, y, icon.palette[static_cast<std::size_t>(index) & 15U]);
+        }
+    }
+    return QIcon(QPixmap::fromImage(image));
+}
+
+QWidget* widgetOf(const QtControl& control)
+{
+    return std::visit([](const auto& c) -> QWidget* { return c->widget(); }, control);
+}
+
+} // namespace
+
+QtButton::QtButton(std::size_t control, const QString& caption, QWidget* parent)
+    : EventSource(control), button_(new QPushButton(parent))
+{
+    // setText, not the constructor's mnemonic parsing concern: captions hold no '&' anyway.
+    button_->setText(caption);
+    button_->setAutoDefault(false);
+    button_->setDefault(false);
+    QObject::connect(button_, &QPushButton::clicked, button_, [this] { raise(ControlEvent::Pressed); });
+}
+
+QtWindow::QtWindow(const WindowLayout& layout) : window_(std::make_unique<QWidget>())
+{
+    window_->setWindowTitle(toQString(layout.title));
+    window_->setWindowIcon(makeIcon(layout.icon));
+    window_->resize(pixels(layout.clientWidth), pixels(layout.clientHeight));
+
+    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+        const auto& spec = layout.controls[i];
+        auto* parent = window_.get();
+        switch (spec.kind) {
+        case ControlKind::DriveList: controls_.emplace_back(std::make_unique<QtDriveList>(i, parent)); break;
+        case ControlKind::FolderList: controls_.emplace_back(std::make_unique<QtFolderList>(i, parent)); break;
+        case ControlKind::FileList:
+            controls_.emplace_back(std::make_unique<QtFileList>(i, toQString(spec.namePattern), parent));
+            break;
+        case ControlKind::EntryList: controls_.emplace_back(std::make_unique<QtEntryList>(i, parent)); break;
+        case ControlKind::EntryBox: controls_.emplace_back(std::make_unique<QtEntryBox>(parent)); break;
+        case ControlKind::Button:
+            controls_.emplace_back(std::make_unique<QtButton>(i, toQString(spec.caption), parent));
+            break;
+        }
+        auto* widget = widgetOf(controls_.back());
+        widget->setGeometry(pixels(spec.rect.left), pixels(spec.rect.top), pixels(spec.rect.width),
+                            pixels(spec.rect.height));
+        if (i > 0)
+            QWidget::setTabOrder(widgetOf(controls_[i - 1]), widget);
+    }
+
+    // The browsing controls start on the process's current folder, in step with each other.
+    QString start = QDir::currentPath();
+    for (auto& c : controls_) {
+        if (auto* folders = std::get_if<std::unique_ptr<QtFolderList>>(&c)) {
+            (*folders)->openAtStart(start);
+            start = toQString((*folders)->path());
+        }
+    }
+    for (auto& c : controls_) {
+        if (auto* files = std::get_if<std::unique_ptr<QtFileList>>(&c)) {
+            try {
+                (*files)->setPath(toU16(start));
+            } catch (const Failure&) {
+                // The folder list has found the nearest readable folder; an empty list is all
+                // that can be shown if it vanished since.
+            }
+        } else if (auto* drives = std::get_if<std::unique_ptr<QtDriveList>>(&c)) {
+            (*drives)->showDriveOf(toU16(start));
+        }
+    }
+}
+
+QtWindow::~QtWindow() = default;
+
+template <typename T>
+T& QtWindow::control(std::size_t index)
+{
+    auto* control = std::get_if<std::unique_ptr<T>>(&controls_.at(index));
+    if (control == nullptr)
+        throw std::logic_error("control kind differs from the layout");
+    return **control;
+}
+
+DriveList& QtWindow::driveList(std::size_t control) { return this->control<QtDriveList>(control); }
+FolderList& QtWindow::folderList(std::size_t control) { return this->control<QtFolderList>(control); }
+FileList& QtWindow::fileList(std::size_t control) { return this->control<QtFileList>(control); }
+EntryList& QtWindow::entryList(std::size_t control) { return this->control<QtEntryList>(control); }
+EntryBox& QtWindow::entryBox(std::size_t control) { return this->control<QtEntryBox>(control); }
+
+void QtWindow::show(EventSink& sink)
+{
+    for (auto& c : controls_) {
+        std::visit(
+            [&sink](auto& control) {
+                if constexpr (std::is_base_of_v<EventSource, std::decay_t<decltype(*control)>>)
+                    control->connectSink(sink);
+            },
+            c);
+    }
+    window_->show();
+    if (!controls_.empty())
+        widgetOf(controls_.front())->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* QtWindow::controlWidget(std::size_t control) const
+{
+    return widgetOf(controls_.at(control));
+}
+
+} // namespace zembrel::platform::qt

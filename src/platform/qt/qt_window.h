@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <variant>
+#include <vector>
+
+#include "platform/window.h"
+#include "platform/qt/qt_drive_list.h"
+#include "platform/qt/qt_entry_box.h"
+#include "platform/qt/qt_entry_list.h"
+#include "platform/qt/qt_file_list.h"
+#include "platform/qt/qt_folder_list.h"
+
+class QPushButton;
+class QWidget;
+
+namespace zembrel::platform::qt {
+
+// A push button raises pressed, by mouse or by Space.
+class QtButton final : public EventSource {
+public:
+    QtButton(std::size_t control, const QString& caption, QWidget* parent);
+    QPushButton* widget() const { return button_; }
+
+private:
+    QPushButton* button_;
+};
+
+using QtControl = std::variant<std::unique_ptr<QtDriveList>, std::unique_ptr<QtFolderList>,
+                               std::unique_ptr<QtFileList>, std::unique_ptr<QtEntryList>,
+                               std::unique_ptr<QtEntryBox>, std::unique_ptr<QtButton>>;
+
+// The main window: a plain top-level widget whose controls keep the layout's places for good.
+class QtWindow final : public Window {
+public:
+    explicit QtWindow(const WindowLayout& layout);
+    ~QtWindow() override;
+
+    DriveList& driveList(std::size_t control) override;
+    FolderList& folderList(std::size_t control) override;
+    FileList& fileList(std::size_t control) override;
+    EntryList& entryList(std::size_t control) override;
+    EntryBox& entryBox(std::size_t control) override;
+    void show(EventSink& sink) override;
+
+    QWidget* widget() const { return window_.get(); }
+    // The Qt widget of the control at a layout position, for tests and the benchmark.
+    QWidget* controlWidget(std::size_t control) const;
+
+private:
+    template <typename T>
+    T& control(std::size_t index);
+
+    std::unique_ptr<QWidget> window_;
+    std::vector<QtControl> controls_;
+};
+
+} // namespace zembrel::platform::qt

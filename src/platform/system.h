@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/failure.h"
+
+// What the handlers need of the system outside the window: files, the code page, the
+// clipboard, ending, and telling the user of a failure.
+namespace zembrel::platform {
+
+// A file opened for reading only; closed when released.
+class InputFile {
+public:
+    InputFile() = default;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    virtual ~InputFile() = default;
+
+    // Reads up to size bytes into buffer; returns 0 only at the end of the file. Throws Failure.
+    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    // Reading starts again at the first byte. Throws Failure.
+    virtual void rewind() = 0;
+    // The size the file had when it was opened.
+    virtual std::uint64_t size() const = 0;
+};
+
+// Conversion from one code page to UTF-16.
+class TextDecoder {
+public:
+    TextDecoder() = default;
+    TextDecoder(const TextDecoder&) = delete;
+    TextDecoder& operator=(const TextDecoder&) = delete;
+
+    // Appends bytes, which end on a character boundary, to out: every byte at which no valid
+    // character starts becomes one U+FFFD, and decoding goes on at the byte after it.
+    virtual void decode(std::string_view bytes, std::u16string& out) const = 0;
+
+protected:
+    ~TextDecoder() = default;
+};
+
+class System {
+public:
+    System() = default;
+    System(const System&) = delete;
+    System& operator=(const System&) = delete;
+
+    // The separator between a folder and a name in the paths that the controls report.
+    virtual char16_t separator() const = 0;
+    // Opens an existing regular file; never blocks on a pipe or device. Throws Failure.
+    virtual std::unique_ptr<InputFile> openInputFile(std::u16string_view path) = 0;
+    // The system's code page for text that is not Unicode.
+    virtual const TextDecoder& legacyDecoder() const = 0;
+    // Makes text the clipboard's plain text. Throws Failure.
+    virtual void setClipboardText(std::u16string_view text) = 0;
+    // Ends the program with exit status 0 once the current handler returns.
+    virtual void end() = 0;
+    // Shows the failure to the user and returns when the user has closed the report.
+    virtual void report(const Failure& failure) = 0;
+    // The same for memory that ran out; must not need much memory itself.
+    virtual void reportOutOfMemory() = 0;
+
+protected:
+    ~System() = default;
+};
+
+} // namespace zembrel::platform

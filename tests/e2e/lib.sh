@@ -1,0 +1,228 @@
+# shellcheck shell=bash
+# Shared part of the end-to-end tests: a private Xvfb, a fixture folder, the real program in it,
+# and helpers that drive its window with xdotool and read the clipboard with xclip.
+#
+# A test script is run as:   bash TEST.sh ZEMBREL_EXE X11_TOOL ARTIFACT_DIR
+# and does:                  source lib.sh; build files under "$FIXTURE"; e2e_start; ...; e2e_pass
+#
+# With no window manager the window sits at 0,0, so client coordinates are screen coordinates.
+# Everything that could hang runs under `timeout`; the program and Xvfb are started with
+# setpriv --pdeathsig so they die with the test even if it is killed outright.
+
+set -euo pipefail
+
+if (($# < 3)); then
+    echo "usage: $0 ZEMBREL_EXE X11_TOOL ARTIFACT_DIR" >&2
+    exit 2
+fi
+E2E_EXE="$1"
+E2E_X11_TOOL="$2"
+E2E_ARTIFACTS="$3"
+E2E_NAME="$(basename "$0" .sh)"
+
+# Control centres of the window, in client pixels (from each control's x, y, w x h).
+readonly DRIVE_LIST_X=144 DRIVE_LIST_Y=26    # 16,16 257x20
+readonly FOLDER_LIST_X=120 FOLDER_LIST_TOP=48 # 16,48 209x524
+readonly FILE_LIST_X=332 FILE_LIST_TOP=48     # 240,48 185x522
+readonly ENTRY_LIST_X=696 ENTRY_LIST_TOP=8    # 440,8 513x568
+readonly ENTRY_BOX_X=416 ENTRY_BOX_Y=604      # 16,584 801x41
+readonly COPY_X=896 COPY_Y=604                # "コピー" 840,584 113x41
+readonly EXIT_X=368 EXIT_Y=24                 # "終了" 312,8 113x33
+readonly FIRST_ROW_OFFSET=10                  # first row's centre below a list's top edge
+
+for tool in Xvfb xdotool xclip xdpyinfo setpriv timeout; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "$E2E_NAME: '$tool' is missing (scripts/install-deps test installs it)" >&2
+        exit 1
+    fi
+done
+if [[ ! -x "$E2E_EXE" ]]; then
+    echo "$E2E_NAME: program not found: $E2E_EXE" >&2
+    exit 1
+fi
+
+E2E_TMP="$(mktemp -d "${TMPDIR:-/tmp}/zembrel-e2e.XXXXXX")"
+FIXTURE="$E2E_TMP/start"
+mkdir "$FIXTURE"
+mkdir -m 700 "$E2E_TMP/runtime"
+export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+unset WAYLAND_DISPLAY
+E2E_XVFB_PID=""
+APP_PID=""
+WIN=""
+E2E_T0=$SECONDS
+
+e2e_log() { printf '%s: %s\n' "$E2E_NAME" "$*"; }
+
+e2e_alive() { # PID   true while the process runs (a zombie counts as ended)
+    local stat=""
+    [[ -n "$1" ]] && read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+    stat="${stat##*) }"
+    [[ -n "$stat" && "${stat%% *}" != Z ]]
+}
+
+e2e_stop_pid() {
+    local pid="$1" i
+    [[ -n "$pid" ]] || return 0
+    kill -TERM "$pid" 2>/dev/null || return 0
+    for ((i = 0; i < 30; i++)); do
+        e2e_alive "$pid" || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+e2e_screenshot() {
+    e2e_alive "$E2E_XVFB_PID" || return 0
+    mkdir -p "$E2E_ARTIFACTS"
+    local shot="$E2E_ARTIFACTS/$E2E_NAME.ppm"
+    if timeout 10 "$E2E_X11_TOOL" shot "$shot" 2>/dev/null; then
+        if [[ -x /usr/bin/convert ]] && timeout 20 /usr/bin/convert "$shot" "${shot%.ppm}.png" 2>/dev/null; then
+            rm -f "$shot"
+            shot="${shot%.ppm}.png"
+        fi
+        e2e_log "screenshot: $shot"
+    fi
+}
+
+e2e_cleanup() {
+    local rc=$?
+    trap - EXIT
+    if ((rc != 0)); then
+        e2e_screenshot || true
+        if [[ -s "$E2E_TMP/app.log" ]]; then
+            e2e_log "program output (last lines):"
+            tail -n 20 "$E2E_TMP/app.log" | sed 's/^/    /'
+        fi
+    fi
+    e2e_stop_pid "$APP_PID"
+    e2e_stop_pid "$E2E_XVFB_PID"
+    rm -rf "$E2E_TMP"
+    exit "$rc"
+}
+trap e2e_cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+e2e_fail() {
+    e2e_log "FAIL: $*" >&2
+    exit 1
+}
+
+# Starts Xvfb on the first free display from :90 on and exports DISPLAY.
+e2e_start_x() {
+    local n i
+    for ((n = 90; n < 190; n++)); do
+        [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
+        setpriv --pdeathsig KILL -- Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset \
+            >"$E2E_TMP/xvfb.log" 2>&1 </dev/null &
+        E2E_XVFB_PID=$!
+        for ((i = 0; i < 100; i++)); do
+            if ! e2e_alive "$E2E_XVFB_PID"; then
+                break # display taken by someone else meanwhile: try the next one
+            fi
+            if timeout 2 xdpyinfo -display ":$n" >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            sleep 0.05
+        done
+        e2e_stop_pid "$E2E_XVFB_PID"
+        E2E_XVFB_PID=""
+    done
+    cat "$E2E_TMP/xvfb.log" >&2 2>/dev/null || true
+    e2e_fail "could not start Xvfb on any display from :90 to :189"
+}
+
+# Starts the program with FIXTURE as its current folder and waits for its window (sets WIN).
+e2e_start_app() {
+    (cd "$FIXTURE" && exec setpriv --pdeathsig KILL -- env QT_QPA_PLATFORM=xcb "$E2E_EXE") \
+        >"$E2E_TMP/app.log" 2>&1 </dev/null &
+    APP_PID=$!
+    WIN="$(timeout 20 xdotool search --sync --onlyvisible --name '^Zembrel$' 2>/dev/null | head -n 1)" || true
+    if [[ -z "$WIN" ]]; then
+        e2e_alive "$APP_PID" || e2e_fail "the program exited before showing its window"
+        e2e_fail "no visible window named 'Zembrel' within 20 s"
+    fi
+    # Keys go where the pointer is while no window manager hands out focus; rest it on the window.
+    timeout 5 xdotool mousemove --window "$WIN" --sync 600 300 >/dev/null 2>&1 || true
+    sleep 0.3 # let the first layout and paint finish
+}
+
+e2e_start() {
+    e2e_start_x
+    e2e_start_app
+    e2e_log "window $WIN up after $((SECONDS - E2E_T0)) s"
+}
+
+e2e_click() { # X Y [REPEAT]   click (or double click with REPEAT=2) at client coordinates
+    local x="$1" y="$2" repeat="${3:-1}"
+    timeout 5 xdotool mousemove --window "$WIN" --sync "$x" "$y" click --repeat "$repeat" --delay 80 1 \
+        || e2e_fail "clicking at $x,$y failed"
+    sleep 0.15
+}
+
+e2e_key() { # KEY...   e.g. e2e_key Home Down; e2e_key ctrl+a
+    timeout 10 xdotool key --delay 60 "$@" || e2e_fail "xdotool key $* failed"
+    sleep 0.15
+}
+
+e2e_type() { # TEXT   typed into the focused control (Japanese works)
+    timeout 30 xdotool type --delay 40 -- "$1" || e2e_fail "xdotool type failed"
+    sleep 0.2
+}
+
+# Focuses a list by clicking its first row, then moves there with keys: e2e_list FILE Home Down
+e2e_list() {
+    local which="$1"
+    shift
+    case "$which" in
+        FOLDER) e2e_click "$FOLDER_LIST_X" $((FOLDER_LIST_TOP + FIRST_ROW_OFFSET)) ;;
+        FILE) e2e_click "$FILE_LIST_X" $((FILE_LIST_TOP + FIRST_ROW_OFFSET)) ;;
+        ENTRY) e2e_click "$ENTRY_LIST_X" $((ENTRY_LIST_TOP + FIRST_ROW_OFFSET)) ;;
+        *) e2e_fail "unknown list $which" ;;
+    esac
+    (($# == 0)) || e2e_key "$@"
+}
+
+e2e_press_copy() { e2e_click "$COPY_X" "$COPY_Y"; }
+e2e_press_exit() { e2e_click "$EXIT_X" "$EXIT_Y"; }
+
+# Waits up to 5 s until the clipboard holds exactly TEXT (bytes, UTF-8, nothing appended).
+e2e_expect_clipboard() {
+    local want="$1" i
+    printf '%s' "$want" >"$E2E_TMP/clip.want"
+    for ((i = 0; i < 25; i++)); do
+        timeout 3 xclip -o -selection clipboard -t UTF8_STRING >"$E2E_TMP/clip.got" 2>/dev/null || true
+        if cmp -s "$E2E_TMP/clip.want" "$E2E_TMP/clip.got"; then
+            e2e_log "clipboard ok: $want"
+            return 0
+        fi
+        sleep 0.2
+    done
+    e2e_fail "clipboard: want [$want] ($(od -An -tx1 "$E2E_TMP/clip.want" | tr -s ' \n' ' '))," \
+        "got [$(cat "$E2E_TMP/clip.got")] ($(od -An -tx1 "$E2E_TMP/clip.got" | tr -s ' \n' ' '))"
+}
+
+# Waits up to SECONDS (default 5) for the program to end and checks that its status is 0.
+e2e_expect_exit_ok() {
+    local limit="${1:-5}" i rc=0
+    for ((i = 0; i < limit * 10; i++)); do
+        e2e_alive "$APP_PID" || break
+        sleep 0.1
+    done
+    if e2e_alive "$APP_PID"; then
+        e2e_fail "the program still runs ${limit} s after being told to quit"
+    fi
+    wait "$APP_PID" || rc=$?
+    APP_PID=""
+    ((rc == 0)) || e2e_fail "the program exited with status $rc, want 0"
+    e2e_log "program exited with status 0"
+}
+
+e2e_pass() {
+    e2e_log "PASS in $((SECONDS - E2E_T0)) s"
+    exit 0
+}

@@ -1,0 +1,119 @@
+#include "picker/list_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/qt/iconv_decoder.h"
+
+namespace zembrel::picker {
+namespace {
+
+// A file in memory that hands out at most pieceSize bytes per read, so every piece boundary
+// the reader can meet is met.
+class MemoryFile final : public platform::InputFile {
+public:
+    MemoryFile(std::string bytes, std::size_t pieceSize)
+        : bytes_(std::move(bytes)), pieceSize_(pieceSize)
+    {
+    }
+
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const std::size_t count = std::min({size, pieceSize_, bytes_.size() - at_});
+        std::memcpy(buffer, bytes_.data() + at_, count);
+        at_ += count;
+        return count;
+    }
+    void rewind() override { at_ = 0; }
+    std::uint64_t size() const override { return bytes_.size(); }
+
+private:
+    std::string bytes_;
+    std::size_t pieceSize_;
+    std::size_t at_ = 0;
+};
+
+std::vector<std::u16string> readLines(const std::string& bytes, std::size_t pieceSize)
+{
+    static const platform::qt::IconvDecoder cp932("CP932");
+    ListFile file(std::make_unique<MemoryFile>(bytes, pieceSize), cp932);
+    std::vector<std::u16string> lines;
+    while (!file.atEnd())
+        lines.emplace_back(file.readLine());
+    EXPECT_TRUE(file.atEnd()) << "end is not lasting";
+    return lines;
+}
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::u16string> lines;
+};
+
+const std::vector<Case> kCases = {
+    {"empty", "", {}},
+    {"crlf only", "\r\n", {u""}},
+    {"lone cr only", "\r", {u""}},
+    {"ended", "A\r\nB\r\nC\r\n", {u"A", u"B", u"C"}},
+    {"unended", "A\r\nB\r\nC", {u"A", u"B", u"C"}},
+    {"cr cr", "A\r\rB", {u"A", u"", u"B"}},
+    {"lf cr", "A\n\rB", {u"A", u"", u"B"}},
+    {"empty lines", "\r\r\n\n\n", {u"", u"", u"", u""}},
+    {"nul kept", std::string("A\0B\r\n\0", 6),
+        {std::u16string(u"A\0B", 3), std::u16string(u"\0", 1)}},
+    {"utf8", "\xE3\x81\x82\r\n\xF0\x9F\x98\x80" "b", {u"\u3042", u"\U0001F600b"}},
+    {"utf8 bom dropped", "\xEF\xBB\xBF" "A\r\nB", {u"A", u"B"}},
+    {"bom only", "\xEF\xBB\xBF", {}},
+    {"bom then line end", "\xEF\xBB\xBF\r\n", {u""}},
+    {"bom decides over validity", "\xEF\xBB\xBF\x83\x5C\r\n\xE3\x81\x82",
+        {u"\uFFFD\\", u"\u3042"}},
+    {"bom later is text", "A\xEF\xBB\xBF", {u"A\uFEFF"}},
+    {"cp932", "\x83\x5C\r\n\x82\xA0\x81\x60", {u"\u30BD", u"\u3042\uFF5E"}},
+    {"cp932 after utf8-looking start", "abc\r\n\xE3\x81\x82\r\n\x83\x5C",
+        {u"abc", u"\u7E3A\uFFFD", u"\u30BD"}},
+    {"cp932 lead byte cannot take a line end", "\x83\r\nA\x83", {u"\uFFFD", u"A\uFFFD"}},
+    {"utf8 cut at end is cp932", "a\r\n\xE3\x81", {u"a", u"\u7E3A"}},
+};
+
+TEST(ListFile, ReadsLinesInEveryPieceSize)
+{
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        for (const std::size_t pieceSize : {1u, 2u, 3u, 7u, 1u << 20})
+            EXPECT_EQ(readLines(c.bytes, pieceSize), c.lines) << "pieces of " << pieceSize;
+    }
+}
+
+TEST(ListFile, ReadsLinesLongerThanTheBuffer)
+{
+    const std::string longLine(3 * (1 << 20) + 5, 'x');
+    const std::string bytes = "a\r" + longLine + "\r\n" + longLine + "\n\x83\x5C";
+    for (const std::size_t pieceSize : {4095u, 1u << 20, 1u << 22}) {
+        const auto lines = readLines(bytes, pieceSize);
+        ASSERT_EQ(lines.size(), 4u) << "pieces of " << pieceSize;
+        EXPECT_EQ(lines[0], u"a");
+        EXPECT_EQ(lines[1], std::u16string(longLine.size(), u'x'));
+        EXPECT_EQ(lines[2], lines[1]);
+        EXPECT_EQ(lines[3], u"\u30BD");
+    }
+}
+
+TEST(ListFile, FindsInvalidUtf8FarIntoTheFile)
+{
+    // Valid UTF-8 for more than a buffer's worth, then one byte that only CP932 explains.
+    std::string bytes;
+    while (bytes.size() < 3 * (1 << 20))
+        bytes += "\xE3\x81\x82\r\n";
+    bytes += "\x83\x5C";
+    const auto lines = readLines(bytes, 1 << 20);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), u"\u7E3A\uFFFD");
+    EXPECT_EQ(lines.back(), u"\u30BD");
+}
+
+} // namespace
+} // namespace zembrel::picker

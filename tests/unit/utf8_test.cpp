@@ -1,0 +1,123 @@
+#include "text/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zembrel::text {
+namespace {
+
+struct ValidityCase {
+    const char* name;
+    std::string bytes;
+    bool valid;
+};
+
+const std::vector<ValidityCase> kValidity = {
+    {"empty", "", true},
+    {"ascii run past one word", "0123456789abcdefXYZ", true},
+    {"nul", std::string("a\0b", 3), true},
+    {"two bytes", "\xC3\xA9", true},
+    {"three bytes", "\xE3\x81\x82", true},
+    {"four bytes", "\xF0\x9F\x98\x80", true},
+    {"last before surrogates", "\xED\x9F\xBF", true},
+    {"first after surrogates", "\xEE\x80\x80", true},
+    {"highest", "\xF4\x8F\xBF\xBF", true},
+    {"mixed after ascii word", "abcdefgh\xE3\x81\x82ijklmnop\xC3\xA9", true},
+    {"overlong C0", "\xC0\x80", false},
+    {"overlong C1", "\xC1\xBF", false},
+    {"overlong three", "\xE0\x9F\xBF", false},
+    {"overlong four", "\xF0\x8F\xBF\xBF", false},
+    {"surrogate low end", "\xED\xA0\x80", false},
+    {"surrogate high end", "\xED\xBF\xBF", false},
+    {"above 10FFFF", "\xF4\x90\x80\x80", false},
+    {"F5 lead", "\xF5\x80\x80\x80", false},
+    {"FF", "\xFF", false},
+    {"lone continuation", "a\x80", false},
+    {"cut by end", "\xE3\x81", false},
+    {"four cut by end", "ab\xF0\x9F\x98", false},
+    {"ascii inside sequence", "\xE3\x41\x82", false},
+    {"invalid after long valid run", "abcdefghijklmnopqrstuvwxyz\x80", false},
+};
+
+bool validInPieces(std::string_view bytes, std::size_t pieceSize)
+{
+    Utf8Validator validator;
+    for (std::size_t at = 0; at < bytes.size(); at += pieceSize)
+        validator.feed(bytes.substr(at, pieceSize));
+    return validator.finish();
+}
+
+TEST(Utf8Validator, JudgesWholeInputAndEverySplit)
+{
+    for (const auto& c : kValidity) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isValidUtf8(c.bytes), c.valid);
+        for (std::size_t piece = 1; piece <= 3; ++piece)
+            EXPECT_EQ(validInPieces(c.bytes, piece), c.valid) << "pieces of " << piece;
+        for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+            Utf8Validator validator;
+            validator.feed(std::string_view(c.bytes).substr(0, cut));
+            validator.feed(std::string_view(c.bytes).substr(cut));
+            EXPECT_EQ(validator.finish(), c.valid) << "cut at " << cut;
+        }
+    }
+}
+
+TEST(Utf8Validator, StaysInvalidOnceInvalid)
+{
+    Utf8Validator validator;
+    EXPECT_FALSE(validator.feed("\xC0"));
+    EXPECT_FALSE(validator.feed("abc"));
+    EXPECT_FALSE(validator.finish());
+}
+
+TEST(Utf8Validator, OpenSequenceIsValidUntilTheEnd)
+{
+    Utf8Validator validator;
+    EXPECT_TRUE(validator.feed("\xE3\x81"));
+    EXPECT_FALSE(validator.finish());
+    EXPECT_TRUE(validator.feed("\x82"));
+    EXPECT_TRUE(validator.finish());
+}
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+};
+
+const std::vector<DecodeCase> kDecode = {
+    {"empty", "", u""},
+    {"ascii across words", "0123456789abcdefghi", u"0123456789abcdefghi"},
+    {"nul", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+    {"multibyte after seven ascii", "1234567\xC3\xA9", u"1234567\u00E9"},
+    {"multibyte after eight ascii", "12345678\xE3\x81\x82z", u"12345678\u3042z"},
+    {"four bytes to a pair", "\xF0\x9F\x98\x80", u"\U0001F600"},
+    {"highest", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+    {"bom kept", "\xEF\xBB\xBF", u"\uFEFF"},
+    {"overlong", "\xC0\x80", u"\uFFFD\uFFFD"},
+    {"overlong three", "\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},
+    {"surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+    {"above 10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"cut by end", "a\xE3\x81", u"a\uFFFD\uFFFD"},
+    {"cut by ascii", "\xE3\x81" "A", u"\uFFFD\uFFFDA"},
+    {"bad byte then valid", "\xFF\xC3\xA9", u"\uFFFD\u00E9"},
+    {"lone continuation", "\x80" "b", u"\uFFFDb"},
+    {"bad third byte resumes there", "\xF0\x9F\x41\x80", u"\uFFFD\uFFFDA\uFFFD"},
+};
+
+TEST(DecodeUtf8, AppendsWithOneReplacementPerBadByte)
+{
+    for (const auto& c : kDecode) {
+        SCOPED_TRACE(c.name);
+        std::u16string out = u">";
+        decodeUtf8(c.bytes, out);
+        EXPECT_EQ(out, u">" + c.text);
+    }
+}
+
+} // namespace
+} // namespace zembrel::text

@@ -1,0 +1,140 @@
+// What goes wrong between listing and reading is reported, and the program carries on.
+#include "window_fixture.h"
+
+#include <QFile>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cerrno>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zembrel::testing {
+namespace {
+
+class Failures : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        writeFile(QStringLiteral("good.txt"), "good\r\n");
+        writeFile(QStringLiteral("victim.txt"), "victim\r\n");
+        makeFolder(QStringLiteral("sub"));
+        start();
+        clickFile(QStringLiteral("good.txt"));
+        clickEntry(0);
+        entryBox()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(entryBox(), QStringLiteral(" edited"));
+    }
+
+    // The report names the error and what it concerned; the window goes on as before, with the
+    // user's text in the entry box, and the next file loads.
+    void expectReportedAndRecovered(const ReportCatcher& reports, int number, const QString& subject)
+    {
+        EXPECT_EQ(reports.count(), 1);
+        EXPECT_TRUE(reports.lastText().startsWith(QStringLiteral("エラー %1\n").arg(number)))
+            << reports.lastText().toStdString();
+        EXPECT_TRUE(reports.lastText().contains(subject)) << reports.lastText().toStdString();
+        EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("good edited"));
+        clickFile(QStringLiteral("good.txt"));
+        EXPECT_EQ(entryTexts(), QStringList{QStringLiteral("good")});
+    }
+};
+
+TEST_F(Failures, ListFileGoneSinceListing)
+{
+    struct Case {
+        const char* name;
+        int number;
+        void (*replace)(const QString& path);
+    };
+    const Case cases[] = {
+        {"deleted", ENOENT, [](const QString& path) { QFile::remove(path); }},
+        {"renamed", ENOENT, [](const QString& path) { QFile::rename(path, path + QStringLiteral(".old")); }},
+        {"folder", EISDIR,
+         [](const QString& path) {
+             QFile::remove(path);
+             QDir().mkdir(path);
+         }},
+        {"fifo", EINVAL,
+         [](const QString& path) {
+             QFile::remove(path);
+             ::mkfifo(QFile::encodeName(path).constData(), 0600);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto victim = pathOf(QStringLiteral("victim.txt"));
+        c.replace(victim);
+        ReportCatcher reports;
+        clickFile(QStringLiteral("victim.txt"));
+        EXPECT_TRUE(entryTexts().isEmpty());
+        expectReportedAndRecovered(reports, c.number, victim);
+        // Put the file back for the next case.
+        QDir().rmdir(victim);
+        QFile::remove(victim);
+        QFile::remove(victim + QStringLiteral(".old"));
+        writeFile(QStringLiteral("victim.txt"), "victim\r\n");
+    }
+}
+
+TEST_F(Failures, FolderGoneBeforeItIsOpened)
+{
+    const auto before = folderPath();
+    ASSERT_TRUE(QDir(pathOf(QStringLiteral("sub"))).removeRecursively());
+    ReportCatcher reports;
+    doubleClickFolder(QStringLiteral("sub"));
+    EXPECT_EQ(folderPath(), before);
+    EXPECT_EQ(QString::fromStdU16String(application().form().File1.path()), before);
+    expectReportedAndRecovered(reports, ENOENT, pathOf(QStringLiteral("sub")));
+}
+
+TEST_F(Failures, MemoryRunningOutIsReported)
+{
+    // Room for what the program has now and a little more, not for a 200 MB list's text.
+    writeFile(QStringLiteral("big.txt"), QByteArray(200 * 1024 * 1024, 'x').replace(1000, 2, "\r\n"));
+    doubleClickFolder(QDir(folder()).dirName()); // opening the folder again lists the new file
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
+    QFile status(QStringLiteral("/proc/self/statm"));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    const auto pages = status.readAll().split(' ').first().toULongLong();
+    rlimit tight = saved;
+    tight.rlim_cur = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + 150 * 1024 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+
+    ReportCatcher reports;
+    clickFile(QStringLiteral("big.txt"));
+    ::setrlimit(RLIMIT_AS, &saved);
+    entries()->clearSelection();
+    expectReportedAndRecovered(reports, ENOMEM, QString());
+}
+
+// Run by an unprivileged user (root reads every file whatever its mode).
+TEST_F(Failures, UnprivilegedUnreadableFileAndFolder)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads everything; the unprivileged run covers this";
+    const auto victim = pathOf(QStringLiteral("victim.txt"));
+    ASSERT_TRUE(QFile::setPermissions(victim, QFileDevice::WriteOwner));
+    {
+        ReportCatcher reports;
+        clickFile(QStringLiteral("victim.txt"));
+        expectReportedAndRecovered(reports, EACCES, victim);
+    }
+    const auto sub = pathOf(QStringLiteral("sub"));
+    ASSERT_TRUE(QFile::setPermissions(sub, QFileDevice::WriteOwner));
+    {
+        ReportCatcher reports;
+        doubleClickFolder(QStringLiteral("sub"));
+        expectReportedAndRecovered(reports, EACCES, sub);
+    }
+    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+} // namespace
+} // namespace zembrel::testing

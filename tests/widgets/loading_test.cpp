@@ -1,0 +1,111 @@
+// Selecting a list file shows its lines as entries.
+#include "window_fixture.h"
+
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace zembrel::testing {
+namespace {
+
+using Loading = WindowTest;
+
+TEST_F(Loading, SelectedFileFillsTheEntryListInFileOrder)
+{
+    struct Case {
+        const char* bytes;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {"A\r\nB\r\nC\r\n", {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}},
+        {"A\r\nB\r\nC", {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}},
+        {"A\r\n\r\nB", {QStringLiteral("A"), QString(), QStringLiteral("B")}},
+        {"\r\n", {QString()}},
+        {"", {}},
+        {"dup\ndup\rdup", {QStringLiteral("dup"), QStringLiteral("dup"), QStringLiteral("dup")}},
+        {"  spaced \t\r\n", {QStringLiteral("  spaced \t")}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        writeFile(QStringLiteral("case%1.txt").arg(i), cases[i].bytes);
+    start();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        clickFile(QStringLiteral("case%1.txt").arg(i));
+        EXPECT_EQ(entryTexts(), cases[i].entries) << "case " << i;
+    }
+}
+
+TEST_F(Loading, Cp932AndUtf8FilesShowTheSameText)
+{
+    // (^_^)ソ～① in CP932: 0x835C has "\" as its second byte, 0x8160 is Microsoft's wave dash.
+    writeFile(QStringLiteral("sjis.txt"), "(^_^)\x83\x5c\x81\x60\x87\x40\xb1\r\n");
+    writeFile(QStringLiteral("utf8.txt"), "(^_^)ソ～①ｱ\r\n");
+    writeFile(QStringLiteral("bom.txt"), "\xef\xbb\xbf(^_^)ソ～①ｱ\r\n");
+    start();
+    for (const auto* name : {"sjis.txt", "utf8.txt", "bom.txt"}) {
+        clickFile(QString::fromLatin1(name));
+        EXPECT_EQ(entryTexts(), QStringList{QStringLiteral("(^_^)ソ～①ｱ")}) << name;
+    }
+}
+
+TEST_F(Loading, AnotherFileReplacesTheEntriesAndKeepsTheEntryBox)
+{
+    writeFile(QStringLiteral("one.txt"), "1a\r\n1b\r\n");
+    writeFile(QStringLiteral("two.txt"), "2a\r\n");
+    start();
+    clickFile(QStringLiteral("one.txt"));
+    clickEntry(1);
+    entryBox()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(entryBox(), QStringLiteral("!"));
+    clickFile(QStringLiteral("two.txt"));
+    EXPECT_EQ(entryTexts(), QStringList{QStringLiteral("2a")});
+    EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("1b!"));
+    EXPECT_FALSE(entries()->selectionModel()->hasSelection());
+}
+
+TEST_F(Loading, KeyboardSelectsFilesAsClicksDo)
+{
+    writeFile(QStringLiteral("a.txt"), "from a\r\n");
+    writeFile(QStringLiteral("b.txt"), "from b\r\n");
+    start();
+    files()->setFocus();
+    QTest::keyClick(files(), Qt::Key_End);
+    EXPECT_EQ(entryTexts(), QStringList{QStringLiteral("from b")});
+    QTest::keyClick(files(), Qt::Key_Up);
+    EXPECT_EQ(entryTexts(), QStringList{QStringLiteral("from a")});
+}
+
+TEST_F(Loading, FileIsReadAfreshWhenSelectedAgain)
+{
+    writeFile(QStringLiteral("a.txt"), "old\r\n");
+    writeFile(QStringLiteral("b.txt"), "b\r\n");
+    start();
+    clickFile(QStringLiteral("a.txt"));
+    writeFile(QStringLiteral("a.txt"), "new\r\n");
+    clickFile(QStringLiteral("b.txt"));
+    clickFile(QStringLiteral("a.txt"));
+    EXPECT_EQ(entryTexts(), QStringList{QStringLiteral("new")});
+}
+
+TEST_F(Loading, OddBytesKeepTheRestOfTheLine)
+{
+    // A NUL, an invalid CP932 byte, an unmapped pair, and a lead byte cut by the line end.
+    writeFile(QStringLiteral("odd.txt"), QByteArray("a\0b\r\n\x80x\x85\x40y\r\nz\x81\r\nlast", 20));
+    start();
+    clickFile(QStringLiteral("odd.txt"));
+    EXPECT_EQ(entryTexts(), (QStringList{QString::fromUtf16(u"a\u0000b", 3), QStringLiteral("\uFFFDx\uFFFD@y"),
+                                         QStringLiteral("z\uFFFD"), QStringLiteral("last")}));
+}
+
+TEST_F(Loading, OneHugeLineLoadsAsOneEntry)
+{
+    writeFile(QStringLiteral("huge.txt"), QByteArray(100 * 1024 * 1024, 'x'));
+    start();
+    clickFile(QStringLiteral("huge.txt"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(entries()->model()->rowCount(), 1);
+    EXPECT_EQ(application().form().List1.item(0).size(), std::size_t{100} * 1024 * 1024);
+}
+
+} // namespace
+} // namespace zembrel::testing

@@ -1,0 +1,89 @@
+// Picking an entry into the entry box, editing it, and copying the box to the clipboard.
+#include "window_fixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace zembrel::testing {
+namespace {
+
+class PickAndCopy : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        writeFile(QStringLiteral("faces.txt"), "(^_^)\r\n\r\n(T_T)\r\n");
+        start();
+        clickFile(QStringLiteral("faces.txt"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    }
+    static QString clipboard() { return QGuiApplication::clipboard()->text(); }
+};
+
+TEST_F(PickAndCopy, SelectedEntryIsCopiedExactly)
+{
+    clickEntry(2);
+    EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("(T_T)"));
+    click(copyButton());
+    EXPECT_EQ(clipboard(), QStringLiteral("(T_T)"));
+    // Copying leaves the box and the selection as they were.
+    EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("(T_T)"));
+    EXPECT_EQ(application().form().List1.selectedIndex(), 2);
+}
+
+TEST_F(PickAndCopy, EditedTextWithItsLineBreaksIsCopied)
+{
+    clickEntry(0);
+    entryBox()->setFocus();
+    entryBox()->moveCursor(QTextCursor::End);
+    QTest::keyClick(entryBox(), Qt::Key_Return);
+    // Text the way an input method commits it.
+    QTest::sendKeyEvent(QTest::Click, entryBox(), Qt::Key_unknown, QStringLiteral("よろしく"), Qt::NoModifier);
+    click(copyButton());
+    EXPECT_EQ(clipboard(), QStringLiteral("(^_^)\nよろしく"));
+}
+
+TEST_F(PickAndCopy, EmptyEntryEmptiesTheBoxAndAnEmptyBoxIsCopiedToo)
+{
+    clickEntry(0);
+    clickEntry(1);
+    EXPECT_TRUE(entryBox()->toPlainText().isEmpty());
+    click(copyButton());
+    EXPECT_EQ(clipboard(), QString());
+}
+
+TEST_F(PickAndCopy, SelectingAnEntryReplacesTheUsersEdit)
+{
+    clickEntry(0);
+    entryBox()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(entryBox(), QStringLiteral("typed"));
+    clickEntry(2);
+    EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("(T_T)"));
+}
+
+TEST_F(PickAndCopy, KeyboardAloneDoesTheWholeRoad)
+{
+    entries()->setFocus();
+    QTest::keyClick(entries(), Qt::Key_End);
+    EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("(T_T)"));
+    copyButton()->setFocus();
+    QTest::keyClick(copyButton(), Qt::Key_Space);
+    EXPECT_EQ(clipboard(), QStringLiteral("(T_T)"));
+}
+
+TEST_F(PickAndCopy, LongTextWrapsInsteadOfScrollingSideways)
+{
+    EXPECT_EQ(entryBox()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(entryBox()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    entryBox()->setPlainText(QString(400, QChar(u'あ')));
+    QCoreApplication::processEvents();
+    EXPECT_GT(entryBox()->verticalScrollBar()->maximum(), 0);
+}
+
+} // namespace
+} // namespace zembrel::testing

@@ -1,0 +1,101 @@
+// The window as it first appears: layout, captions, tab order, and the start folder's files.
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <sys/stat.h>
+
+#include "platform/qt/qt_window.h"
+#include "ui/form1.h"
+
+namespace zembrel::testing {
+namespace {
+
+using StartUp = WindowTest;
+
+TEST_F(StartUp, WindowHasTheFixedLayoutAtDevicePixels)
+{
+    start();
+    auto& window = static_cast<platform::qt::QtWindow&>(application().window());
+    EXPECT_EQ(window.widget()->windowTitle(), QStringLiteral("Zembrel"));
+    EXPECT_EQ(window.widget()->size(), QSize(966, 634));
+    EXPECT_FALSE(window.widget()->windowIcon().isNull());
+
+    const QRect expected[] = {{16, 16, 257, 20},  {16, 48, 209, 524},  {240, 48, 185, 522},
+                              {440, 8, 513, 568}, {16, 584, 801, 41}, {840, 584, 113, 41},
+                              {312, 8, 113, 33}};
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(window.controlWidget(i)->geometry(), expected[i]) << "control " << i;
+
+    EXPECT_EQ(copyButton()->text(), QStringLiteral("コピー"));
+    EXPECT_EQ(exitButton()->text(), QStringLiteral("終了"));
+
+    // Resizing the window never lays it out again.
+    window.widget()->resize(500, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.controlWidget(ui::control::Text1)->geometry(), expected[ui::control::Text1]);
+}
+
+TEST_F(StartUp, FocusStartsOnTheDriveListAndTabRunsInLayoutOrder)
+{
+    start();
+    auto& window = static_cast<platform::qt::QtWindow&>(application().window());
+    QApplication::setActiveWindow(window.widget());
+    EXPECT_EQ(QApplication::focusWidget(), drives());
+    for (std::size_t i = 1; i <= ui::control::Command2 + 1; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const auto expected = i % (ui::control::Command2 + 1);
+        EXPECT_EQ(QApplication::focusWidget(), window.controlWidget(expected)) << "after tab " << i;
+    }
+}
+
+TEST_F(StartUp, FileListShowsTheStartFoldersListFilesOnly)
+{
+    writeFile(QStringLiteral("b.txt"), "b");
+    writeFile(QStringLiteral("A.TXT"), "a");
+    writeFile(QStringLiteral("file10.txt"), "");
+    writeFile(QStringLiteral("file9.txt"), "");
+    writeFile(QStringLiteral(".hidden.txt"), "h");
+    writeFile(QStringLiteral("notes.md"), "n");
+    writeFile(QStringLiteral("txt"), "n");
+    makeFolder(QStringLiteral("folder.txt"));
+    makeFolder(QStringLiteral("sub"));
+    ASSERT_EQ(::mkfifo(pathOf(QStringLiteral("pipe.txt")).toLocal8Bit().constData(), 0600), 0);
+
+    start();
+    EXPECT_EQ(fileNames(), (QStringList{QStringLiteral("A.TXT"), QStringLiteral("b.txt"),
+                                        QStringLiteral("file9.txt"), QStringLiteral("file10.txt")}));
+    EXPECT_TRUE(files()->selectedItems().isEmpty());
+    EXPECT_EQ(folderPath(), QDir(folder()).canonicalPath());
+    EXPECT_FALSE(folders()->findItems(QStringLiteral("sub"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+    EXPECT_GE(drives()->count(), 1);
+    EXPECT_TRUE(entryTexts().isEmpty());
+    EXPECT_TRUE(entryBox()->toPlainText().isEmpty());
+}
+
+TEST_F(StartUp, ExitButtonEndsTheEventLoopWithStatusZero)
+{
+    writeFile(QStringLiteral("a.txt"), "x\r\ny\r\n");
+    start();
+    clickFile(QStringLiteral("a.txt"));
+    QTimer::singleShot(0, exitButton(), [this] { click(exitButton()); });
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+TEST_F(StartUp, ClosingTheWindowEndsTheEventLoopWithStatusZero)
+{
+    start();
+    auto& window = static_cast<platform::qt::QtWindow&>(application().window());
+    QTimer::singleShot(0, window.widget(), [&window] { window.widget()->close(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+} // namespace
+} // namespace zembrel::testing
