@@ -1,5 +1,6 @@
 #include "text/utf8.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -40,6 +41,13 @@ constexpr Lead leadOf(unsigned char b) noexcept
     return {0, 0, 0};
 }
 
+constexpr auto kLeads = [] {
+    std::array<Lead, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b)
+        table[b] = leadOf(static_cast<unsigned char>(b));
+    return table;
+}();
+
 bool isContinuation(unsigned char b) noexcept { return (b & 0xC0) == 0x80; }
 
 bool asciiWord(const unsigned char* p) noexcept
@@ -47,6 +55,21 @@ bool asciiWord(const unsigned char* p) noexcept
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
     return (word & kHighBits) == 0;
+}
+
+// Whether the complete sequence of lead.length bytes at p is valid.
+bool validSequence(const unsigned char* p, Lead lead) noexcept
+{
+    if (p[1] < lead.low || p[1] > lead.high)
+        return false;
+    switch (lead.length) {
+    case 4:
+        return isContinuation(p[2]) && isContinuation(p[3]);
+    case 3:
+        return isContinuation(p[2]);
+    default:
+        return true;
+    }
 }
 
 } // namespace
@@ -57,40 +80,47 @@ bool Utf8Validator::feed(std::string_view bytes) noexcept
         return false;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
-    unsigned need = need_;
-    unsigned low = low_;
-    unsigned high = high_;
-    while (p != end) {
-        if (need == 0) {
-            while (end - p >= 8 && asciiWord(p))
-                p += 8;
-            if (p == end)
-                break;
-            const unsigned char b = *p++;
-            if (b < 0x80)
-                continue;
-            const Lead lead = leadOf(b);
-            if (lead.length == 0) {
-                valid_ = false;
-                return false;
-            }
-            need = lead.length - 1u;
-            low = lead.low;
-            high = lead.high;
-        } else {
-            const unsigned char b = *p++;
-            if (b < low || b > high) {
-                valid_ = false;
-                return false;
-            }
-            --need;
-            low = 0x80;
-            high = 0xBF;
+    // Finish the sequence the last piece left open, byte by byte.
+    for (; need_ != 0 && p != end; ++p) {
+        if (*p < low_ || *p > high_) {
+            valid_ = false;
+            return false;
         }
+        --need_;
+        low_ = 0x80;
+        high_ = 0xBF;
     }
-    need_ = static_cast<std::uint8_t>(need);
-    low_ = static_cast<std::uint8_t>(low);
-    high_ = static_cast<std::uint8_t>(high);
+    while (p != end) {
+        while (end - p >= 8 && asciiWord(p))
+            p += 8;
+        if (p == end)
+            break;
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        const Lead lead = kLeads[b];
+        if (lead.length == 0) {
+            valid_ = false;
+            return false;
+        }
+        const auto available = static_cast<std::size_t>(end - p);
+        if (available >= lead.length) {
+            if (!validSequence(p, lead)) {
+                valid_ = false;
+                return false;
+            }
+            p += lead.length;
+            continue;
+        }
+        // The piece ends inside this sequence: check what is here and keep what the rest must be.
+        need_ = static_cast<std::uint8_t>(lead.length - 1);
+        low_ = lead.low;
+        high_ = lead.high;
+        Utf8Validator::feed(std::string_view(reinterpret_cast<const char*>(p + 1), available - 1));
+        return valid_;
+    }
     return true;
 }
 
@@ -125,28 +155,30 @@ void decodeUtf8(std::string_view bytes, std::u16string& out)
             ++p;
             continue;
         }
-        const Lead lead = leadOf(b);
-        const auto available = static_cast<std::size_t>(end - p);
-        bool ok = lead.length != 0 && available >= lead.length && p[1] >= lead.low
-            && p[1] <= lead.high;
-        for (std::size_t i = 2; ok && i < lead.length; ++i)
-            ok = isContinuation(p[i]);
-        if (!ok) {
+        const Lead lead = kLeads[b];
+        if (lead.length == 0 || static_cast<std::size_t>(end - p) < lead.length
+            || !validSequence(p, lead)) {
             *dst++ = u'\uFFFD';
             ++p;
             continue;
         }
-        char32_t cp = b & (0x7Fu >> lead.length);
-        for (std::size_t i = 1; i < lead.length; ++i)
-            cp = (cp << 6) | (p[i] & 0x3Fu);
-        p += lead.length;
-        if (cp < 0x10000) {
-            *dst++ = static_cast<char16_t>(cp);
-        } else {
-            cp -= 0x10000;
+        switch (lead.length) {
+        case 2:
+            *dst++ = static_cast<char16_t>(((b & 0x1Fu) << 6) | (p[1] & 0x3Fu));
+            break;
+        case 3:
+            *dst++ = static_cast<char16_t>(
+                ((b & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu));
+            break;
+        default: {
+            const char32_t cp = (((b & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12)
+                                    | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu))
+                - 0x10000;
             *dst++ = static_cast<char16_t>(0xD800 + (cp >> 10));
             *dst++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         }
+        }
+        p += lead.length;
     }
     out.resize(static_cast<std::size_t>(dst - out.data()));
 }

@@ -15,7 +15,7 @@ if (($# < 3)); then
     echo "usage: $0 ZEMBREL_EXE X11_TOOL ARTIFACT_DIR" >&2
     exit 2
 fi
-E2E_EXE="$1"
+E2E_EXE="$(realpath -- "$1")"
 E2E_X11_TOOL="$2"
 E2E_ARTIFACTS="$3"
 E2E_NAME="$(basename "$0" .sh)"
@@ -111,19 +111,20 @@ e2e_fail() {
     exit 1
 }
 
-# Starts Xvfb on the first free display from :90 on and exports DISPLAY.
+# Starts Xvfb on the first free display from :90 on and exports DISPLAY. Another test may grab
+# the same number at the same moment: only the server that writes its number to -displayfd
+# (it does once it accepts clients) is ours; one that lost the lock exits and the next is tried.
 e2e_start_x() {
-    local n i
+    local n i ready="$E2E_TMP/xvfb.ready"
     for ((n = 90; n < 190; n++)); do
         [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
-        setpriv --pdeathsig KILL -- Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset \
-            >"$E2E_TMP/xvfb.log" 2>&1 </dev/null &
+        : >"$ready"
+        setpriv --pdeathsig KILL -- Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset -displayfd 3 \
+            3>"$ready" >"$E2E_TMP/xvfb.log" 2>&1 </dev/null &
         E2E_XVFB_PID=$!
-        for ((i = 0; i < 100; i++)); do
-            if ! e2e_alive "$E2E_XVFB_PID"; then
-                break # display taken by someone else meanwhile: try the next one
-            fi
-            if timeout 2 xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        for ((i = 0; i < 200; i++)); do
+            e2e_alive "$E2E_XVFB_PID" || break
+            if [[ -s "$ready" ]] && timeout 5 xdpyinfo -display ":$n" >/dev/null 2>&1; then
                 export DISPLAY=":$n"
                 return 0
             fi
@@ -141,11 +142,13 @@ e2e_start_app() {
     (cd "$FIXTURE" && exec setpriv --pdeathsig KILL -- env QT_QPA_PLATFORM=xcb "$E2E_EXE") \
         >"$E2E_TMP/app.log" 2>&1 </dev/null &
     APP_PID=$!
-    WIN="$(timeout 20 xdotool search --sync --onlyvisible --name '^Zembrel$' 2>/dev/null | head -n 1)" || true
-    if [[ -z "$WIN" ]]; then
+    local i
+    for ((i = 0; i < 100; i++)); do
+        WIN="$(timeout 1 xdotool search --sync --onlyvisible --name '^Zembrel$' 2>/dev/null | head -n 1)" || true
+        [[ -n "$WIN" ]] && break
         e2e_alive "$APP_PID" || e2e_fail "the program exited before showing its window"
-        e2e_fail "no visible window named 'Zembrel' within 20 s"
-    fi
+    done
+    [[ -n "$WIN" ]] || e2e_fail "no visible window named 'Zembrel' within 100 s"
     # Keys go where the pointer is while no window manager hands out focus; rest it on the window.
     timeout 5 xdotool mousemove --window "$WIN" --sync 600 300 >/dev/null 2>&1 || true
     sleep 0.3 # let the first layout and paint finish

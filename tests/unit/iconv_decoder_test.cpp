@@ -57,6 +57,24 @@ TEST(IconvDecoder, StartsEachCallAfresh)
     EXPECT_EQ(out, u"\uFFFD\\");
 }
 
+TEST(IconvDecoder, DecodesOtherCharsets)
+{
+    const struct {
+        const char* charset;
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"EUC-JP", "\xA4\xA2\x8E\xB1", u"\u3042\uFF71"},
+        {"EUC-JP", "\xA4", u"\uFFFD"},
+        {"GB18030", "\x95\x32\x82\x36" "a\xE3\x32\x9A\x35", u"\U00020000a\U0010FFFF"},
+    };
+    for (const auto& c : cases) {
+        std::u16string out;
+        IconvDecoder(c.charset).decode(c.bytes, out);
+        EXPECT_EQ(out, c.text) << c.charset;
+    }
+}
+
 TEST(IconvDecoder, GrowsWhenOneByteGivesSeveralUnits)
 {
     // In TSCII the byte 82 is the four-letter ligature SRI.

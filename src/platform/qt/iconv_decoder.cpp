@@ -24,7 +24,25 @@ void appendUtf16(std::u32string_view codePoints, std::u16string& out)
     std::size_t at = out.size();
     out.resize(at + codePoints.size());
     char16_t* dst = out.data() + at;
-    for (const char32_t c : codePoints) {
+    const char32_t* src = codePoints.data();
+    const char32_t* const end = src + codePoints.size();
+    while (src != end) {
+        // Blocks below the surrogates, nearly all of Japanese text, narrow without a branch per
+        // character (an OR below D800 proves every member is).
+        while (end - src >= 8) {
+            char32_t any = 0;
+            for (int i = 0; i < 8; ++i)
+                any |= src[i];
+            if (any >= 0xD800)
+                break;
+            for (int i = 0; i < 8; ++i)
+                dst[i] = static_cast<char16_t>(src[i]);
+            src += 8;
+            dst += 8;
+        }
+        if (src == end)
+            break;
+        const char32_t c = *src++;
         if (c < 0xD800 || (c >= 0xE000 && c < 0x10000)) {
             *dst++ = static_cast<char16_t>(c);
         } else if (c < 0x10000 || c > 0x10FFFF) {

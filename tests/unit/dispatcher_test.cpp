@@ -1,0 +1,146 @@
+// The event dispatch's one catch, with stand-in controls: a drive that is not ready cannot be
+// made on a test machine, and the nesting of drive, folder and file list is the point here.
+#include "app/dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/event_table.h"
+
+namespace zembrel::app {
+namespace {
+
+using platform::ControlEvent;
+using platform::Failure;
+namespace control = ui::control;
+
+struct Drives final : platform::DriveList {
+    std::u16string selected = u"/mnt/gone";
+    std::vector<std::u16string> shownFor;
+    std::u16string drive() const override { return selected; }
+    void showDriveOf(std::u16string_view path) override { shownFor.emplace_back(path); }
+};
+
+struct Folders final : platform::FolderList {
+    platform::EventSink* sink = nullptr;
+    std::u16string current = u"/home/me";
+    bool failOpen = false;
+    std::u16string path() const override { return current; }
+    void setPath(std::u16string_view path) override
+    {
+        if (failOpen)
+            throw Failure(6, u"not ready", std::u16string(path));
+        current = path;
+        sink->raise(control::Dir1, ControlEvent::PathChanged);
+    }
+};
+
+struct Files final : platform::FileList {
+    std::u16string current = u"/home/me";
+    bool failList = false;
+    std::u16string path() const override { return current; }
+    void setPath(std::u16string_view path) override
+    {
+        if (failList)
+            throw Failure(13, u"denied", std::u16string(path));
+        current = path;
+    }
+    std::u16string selectedName() const override { return u"a.txt"; }
+};
+
+struct Entries final : platform::EntryList {
+    void clear() override {}
+    void add(std::u16string_view) override { throw std::bad_alloc(); }
+    std::ptrdiff_t selectedIndex() const override { return npos; }
+    std::u16string item(std::ptrdiff_t) const override { return {}; }
+};
+
+struct Box final : platform::EntryBox {
+    std::u16string text() const override { return {}; }
+    void setText(std::u16string_view) override {}
+};
+
+struct Latin1 final : platform::TextDecoder {
+    void decode(std::string_view bytes, std::u16string& out) const override
+    {
+        for (const char c : bytes)
+            out.push_back(static_cast<unsigned char>(c));
+    }
+};
+
+struct System final : platform::System {
+    Latin1 latin1;
+    std::vector<long> reported;
+    int ended = 0;
+    char16_t separator() const override { return u'/'; }
+    std::unique_ptr<platform::InputFile> openInputFile(std::u16string_view) override
+    {
+        throw std::bad_alloc();
+    }
+    const platform::TextDecoder& legacyDecoder() const override { return latin1; }
+    void setClipboardText(std::u16string_view) override {}
+    void end() override { ++ended; }
+    void report(const Failure& failure) override { reported.push_back(failure.number()); }
+    void reportOutOfMemory() override { reported.push_back(-1); }
+};
+
+class DispatcherTest : public ::testing::Test {
+protected:
+    DispatcherTest() { folders.sink = &dispatcher; }
+
+    Drives drives;
+    Folders folders;
+    Files files;
+    Entries entries;
+    Box box;
+    System system;
+    ui::Form1 form{drives, folders, files, entries, box, system};
+    Dispatcher dispatcher{form, eventTable()};
+};
+
+TEST_F(DispatcherTest, DriveChangeRunsTheFolderHandlerNested)
+{
+    drives.selected = u"/media/stick";
+    dispatcher.raise(control::Drive1, ControlEvent::DriveChanged);
+    EXPECT_EQ(folders.current, u"/media/stick");
+    EXPECT_EQ(files.current, u"/media/stick");
+    EXPECT_TRUE(system.reported.empty());
+}
+
+TEST_F(DispatcherTest, FailedDriveChangeIsReportedOnceAndTheDriveListFollowsTheFolder)
+{
+    folders.failOpen = true;
+    dispatcher.raise(control::Drive1, ControlEvent::DriveChanged);
+    EXPECT_EQ(system.reported, std::vector<long>{6});
+    EXPECT_EQ(drives.shownFor, std::vector<std::u16string>{u"/home/me"});
+}
+
+TEST_F(DispatcherTest, FailureInTheNestedHandlerIsReportedOnceByTheOutermost)
+{
+    files.failList = true;
+    dispatcher.raise(control::Drive1, ControlEvent::DriveChanged);
+    EXPECT_EQ(system.reported, std::vector<long>{13});
+    EXPECT_EQ(drives.shownFor.size(), 1u);
+}
+
+TEST_F(DispatcherTest, MemoryRunningOutIsReportedAndTheLoopGoesOn)
+{
+    dispatcher.raise(control::File1, ControlEvent::FileSelected);
+    dispatcher.guard([] { throw std::bad_alloc(); });
+    EXPECT_EQ(system.reported, (std::vector<long>{-1, -1}));
+}
+
+TEST_F(DispatcherTest, ExitButtonEndsAndUnboundEventsDoNothing)
+{
+    dispatcher.raise(control::Text1, ControlEvent::Pressed);
+    EXPECT_EQ(system.ended, 0);
+    dispatcher.raise(control::Command2, ControlEvent::Pressed);
+    EXPECT_EQ(system.ended, 1);
+}
+
+} // namespace
+} // namespace zembrel::app
