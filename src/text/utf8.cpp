@@ -41,14 +41,71 @@ constexpr Lead leadOf(unsigned char b) noexcept
     return {0, 0, 0};
 }
 
-constexpr auto kLeads = [] {
-    std::array<Lead, 256> table{};
-    for (std::size_t b = 0; b < table.size(); ++b)
-        table[b] = leadOf(static_cast<unsigned char>(b));
+// The bits of a lead byte that belong to the code point.
+constexpr auto kLeadBits = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b) {
+        const Lead lead = leadOf(static_cast<unsigned char>(b));
+        table[b] = static_cast<std::uint8_t>(lead.length == 1 ? 0x7F : 0xFF >> (lead.length + 1));
+    }
     return table;
 }();
 
-bool isContinuation(unsigned char b) noexcept { return (b & 0xC0) == 0x80; }
+// The validator is a state machine whose transitions for one byte are packed into one word:
+// the next state is the six bits at the current state's offset. Loading the word does not depend
+// on the state, so each byte adds only a shift to the chain of dependent steps, and no branch
+// waits on the mix of ASCII and multibyte text.
+enum State : unsigned {
+    kAccept = 0,
+    kError = 6,
+    kNeed1 = 12, // one continuation byte to go
+    kNeed2 = 18,
+    kNeed3 = 24,
+    kAfterE0 = 30, // A0..BF, then one more
+    kAfterED = 36, // 80..9F, then one more
+    kAfterF0 = 42, // 90..BF, then two more
+    kAfterF4 = 48, // 80..8F, then two more
+};
+
+constexpr std::uint64_t transitions(unsigned char b) noexcept
+{
+    const Lead lead = leadOf(b);
+    const bool continuation = b >= 0x80 && b <= 0xBF;
+    const auto to = [](State from, unsigned next) {
+        return static_cast<std::uint64_t>(next) << from;
+    };
+    unsigned fromAccept = kError;
+    if (lead.length == 1)
+        fromAccept = kAccept;
+    else if (lead.length == 2)
+        fromAccept = kNeed1;
+    else if (b == 0xE0)
+        fromAccept = kAfterE0;
+    else if (b == 0xED)
+        fromAccept = kAfterED;
+    else if (lead.length == 3)
+        fromAccept = kNeed2;
+    else if (b == 0xF0)
+        fromAccept = kAfterF0;
+    else if (b == 0xF4)
+        fromAccept = kAfterF4;
+    else if (lead.length == 4)
+        fromAccept = kNeed3;
+    return to(kAccept, fromAccept) | to(kError, kError)
+        | to(kNeed1, continuation ? kAccept : kError) | to(kNeed2, continuation ? kNeed1 : kError)
+        | to(kNeed3, continuation ? kNeed2 : kError)
+        | to(kAfterE0, b >= 0xA0 && b <= 0xBF ? kNeed1 : kError)
+        | to(kAfterED, b >= 0x80 && b <= 0x9F ? kNeed1 : kError)
+        | to(kAfterF0, b >= 0x90 && b <= 0xBF ? kNeed2 : kError)
+        | to(kAfterF4, b >= 0x80 && b <= 0x8F ? kNeed2 : kError);
+}
+
+constexpr auto kTransitions = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b)
+        table[b] = transitions(static_cast<unsigned char>(b));
+    return table;
+}();
 
 bool asciiWord(const unsigned char* p) noexcept
 {
@@ -57,71 +114,34 @@ bool asciiWord(const unsigned char* p) noexcept
     return (word & kHighBits) == 0;
 }
 
-// Whether the complete sequence of lead.length bytes at p is valid.
-bool validSequence(const unsigned char* p, Lead lead) noexcept
-{
-    if (p[1] < lead.low || p[1] > lead.high)
-        return false;
-    switch (lead.length) {
-    case 4:
-        return isContinuation(p[2]) && isContinuation(p[3]);
-    case 3:
-        return isContinuation(p[2]);
-    default:
-        return true;
-    }
-}
-
 } // namespace
 
 bool Utf8Validator::feed(std::string_view bytes) noexcept
 {
-    if (!valid_)
+    if (state_ == kError)
         return false;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
-    // Finish the sequence the last piece left open, byte by byte.
-    for (; need_ != 0 && p != end; ++p) {
-        if (*p < low_ || *p > high_) {
-            valid_ = false;
-            return false;
+    std::uint64_t state = state_;
+    // Blocks of 16 bytes: an all-ASCII block between characters is skipped whole, and an error
+    // ends the work at the block it was found in.
+    while (end - p >= 16) {
+        if (state == kAccept && asciiWord(p) && asciiWord(p + 8)) {
+            p += 16;
+            continue;
         }
-        --need_;
-        low_ = 0x80;
-        high_ = 0xBF;
-    }
-    while (p != end) {
-        while (end - p >= 8 && asciiWord(p))
-            p += 8;
-        if (p == end)
+        for (int i = 0; i < 16; ++i)
+            state = (kTransitions[p[i]] >> state) & 63;
+        p += 16;
+        if (state == kError)
             break;
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            ++p;
-            continue;
-        }
-        const Lead lead = kLeads[b];
-        if (lead.length == 0) {
-            valid_ = false;
-            return false;
-        }
-        const auto available = static_cast<std::size_t>(end - p);
-        if (available >= lead.length) {
-            if (!validSequence(p, lead)) {
-                valid_ = false;
-                return false;
-            }
-            p += lead.length;
-            continue;
-        }
-        // The piece ends inside this sequence: check what is here and keep what the rest must be.
-        need_ = static_cast<std::uint8_t>(lead.length - 1);
-        low_ = lead.low;
-        high_ = lead.high;
-        Utf8Validator::feed(std::string_view(reinterpret_cast<const char*>(p + 1), available - 1));
-        return valid_;
     }
-    return true;
+    if (state != kError) {
+        for (; p != end; ++p)
+            state = (kTransitions[*p] >> state) & 63;
+    }
+    state_ = static_cast<std::uint8_t>(state);
+    return state_ != kError;
 }
 
 bool isValidUtf8(std::string_view bytes) noexcept
@@ -140,45 +160,53 @@ void decodeUtf8(std::string_view bytes, std::u16string& out)
     char16_t* dst = out.data() + start;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
-    while (p != end) {
-        while (end - p >= 8 && asciiWord(p)) {
-            for (int i = 0; i < 8; ++i)
-                dst[i] = p[i];
-            p += 8;
-            dst += 8;
+    // The validator's state machine, with the code point built alongside. The unit is stored at
+    // every byte but kept only when a character is complete, so the mix of lengths costs no
+    // branch; an error goes back to the byte after the one that started the failed sequence.
+    std::uint64_t state = kAccept;
+    char32_t cp = 0;
+    const unsigned char* lead = p;
+    for (;;) {
+        while (p != end) {
+            if (state == kAccept && end - p >= 16 && asciiWord(p) && asciiWord(p + 8)) {
+                for (int i = 0; i < 16; ++i)
+                    dst[i] = p[i];
+                p += 16;
+                dst += 16;
+                continue;
+            }
+            const unsigned char* const stop = end - p >= 16 ? p + 16 : end;
+            while (p != stop) {
+                const unsigned char b = *p;
+                const bool between = state == kAccept;
+                lead = between ? p : lead;
+                cp = between ? char32_t{kLeadBits[b]} & b : (cp << 6) | (b & 0x3Fu);
+                state = (kTransitions[b] >> state) & 63;
+                ++p;
+                if (state == kError) [[unlikely]] {
+                    *dst++ = u'\uFFFD';
+                    p = lead + 1;
+                    state = kAccept;
+                    break;
+                }
+                // Before the last byte of a four-byte sequence the value is still below 2^15.
+                if (cp >= 0x10000) [[unlikely]] {
+                    const char32_t offset = cp - 0x10000;
+                    *dst++ = static_cast<char16_t>(0xD800 + (offset >> 10));
+                    *dst++ = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+                    cp = 0;
+                    continue;
+                }
+                *dst = static_cast<char16_t>(cp);
+                dst += state == kAccept ? 1 : 0;
+            }
         }
-        if (p == end)
+        if (state == kAccept)
             break;
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            *dst++ = b;
-            ++p;
-            continue;
-        }
-        const Lead lead = kLeads[b];
-        if (lead.length == 0 || static_cast<std::size_t>(end - p) < lead.length
-            || !validSequence(p, lead)) {
-            *dst++ = u'\uFFFD';
-            ++p;
-            continue;
-        }
-        switch (lead.length) {
-        case 2:
-            *dst++ = static_cast<char16_t>(((b & 0x1Fu) << 6) | (p[1] & 0x3Fu));
-            break;
-        case 3:
-            *dst++ = static_cast<char16_t>(
-                ((b & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu));
-            break;
-        default: {
-            const char32_t cp = (((b & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12)
-                                    | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu))
-                - 0x10000;
-            *dst++ = static_cast<char16_t>(0xD800 + (cp >> 10));
-            *dst++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        }
-        }
-        p += lead.length;
+        // The input ends inside a sequence.
+        *dst++ = u'\uFFFD';
+        p = lead + 1;
+        state = kAccept;
     }
     out.resize(static_cast<std::size_t>(dst - out.data()));
 }

@@ -15,15 +15,12 @@ public:
     // not looked at).
     bool feed(std::string_view bytes) noexcept;
     // The verdict for the whole input, once no piece follows.
-    bool finish() const noexcept { return valid_ && need_ == 0; }
+    bool finish() const noexcept { return state_ == 0; }
 
 private:
-    bool valid_ = true;
-    // Continuation bytes still missing from the sequence open at the end of the last piece, and
-    // the range the next one must be in.
-    std::uint8_t need_ = 0;
-    std::uint8_t low_ = 0x80;
-    std::uint8_t high_ = 0xBF;
+    // Where the input stands: between characters (0), after an error, or inside a sequence with
+    // the bytes it still needs.
+    std::uint8_t state_ = 0;
 };
 
 // Whole-input form of Utf8Validator.

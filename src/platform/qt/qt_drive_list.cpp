@@ -3,11 +3,32 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
+#include <functional>
+#include <utility>
+
 #include "platform/qt/qt_text.h"
 
 namespace zembrel::platform::qt {
 
 namespace {
+
+// Asks for the volumes afresh each time the list opens, so a stick plugged in since shows up.
+class VolumeComboBox final : public QComboBox {
+public:
+    VolumeComboBox(QWidget* parent, std::function<void()> refresh)
+        : QComboBox(parent), refresh_(std::move(refresh))
+    {
+    }
+
+    void showPopup() override
+    {
+        refresh_();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> refresh_;
+};
 
 QString caption(const Volume& volume)
 {
@@ -18,7 +39,8 @@ QString caption(const Volume& volume)
 } // namespace
 
 QtDriveList::QtDriveList(std::size_t control, QWidget* parent)
-    : EventSource(control), combo_(new QComboBox(parent))
+    : EventSource(control),
+      combo_(new VolumeComboBox(parent, [this] { fill(toQString(drive())); }))
 {
     combo_->setEditable(false);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -49,11 +71,15 @@ void QtDriveList::showDriveOf(std::u16string_view path)
 
 void QtDriveList::fill(const QString& mustHold)
 {
+    const auto selected = combo_->currentIndex() < 0 ? mustHold : toQString(drive());
     volumes_ = browsableVolumes(mustHold);
     const QSignalBlocker quiet(combo_);
     combo_->clear();
-    for (const auto& volume : volumes_)
-        combo_->addItem(caption(volume));
+    for (qsizetype i = 0; i < volumes_.size(); ++i) {
+        combo_->addItem(caption(volumes_.at(i)));
+        if (volumes_.at(i).root == selected)
+            combo_->setCurrentIndex(static_cast<int>(i));
+    }
 }
 
 } // namespace zembrel::platform::qt
