@@ -41,15 +41,29 @@ constexpr Lead leadOf(unsigned char b) noexcept
     return {0, 0, 0};
 }
 
-// The bits of a lead byte that belong to the code point.
-constexpr auto kLeadBits = [] {
-    std::array<std::uint8_t, 256> table{};
-    for (std::size_t b = 0; b < table.size(); ++b) {
-        const Lead lead = leadOf(static_cast<unsigned char>(b));
-        table[b] = static_cast<std::uint8_t>(lead.length == 1 ? 0x7F : 0xFF >> (lead.length + 1));
-    }
+constexpr auto kLeads = [] {
+    std::array<Lead, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b)
+        table[b] = leadOf(static_cast<unsigned char>(b));
     return table;
 }();
+
+bool isContinuation(unsigned char b) noexcept { return (b & 0xC0) == 0x80; }
+
+// Whether the complete sequence of lead.length bytes at p is valid.
+bool validSequence(const unsigned char* p, Lead lead) noexcept
+{
+    if (p[1] < lead.low || p[1] > lead.high)
+        return false;
+    switch (lead.length) {
+    case 4:
+        return isContinuation(p[2]) && isContinuation(p[3]);
+    case 3:
+        return isContinuation(p[2]);
+    default:
+        return true;
+    }
+}
 
 // The validator is a state machine whose transitions for one byte are packed into one word:
 // the next state is the six bits at the current state's offset. Loading the word does not depend
@@ -160,53 +174,45 @@ void decodeUtf8(std::string_view bytes, std::u16string& out)
     char16_t* dst = out.data() + start;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
-    // The validator's state machine, with the code point built alongside. The unit is stored at
-    // every byte but kept only when a character is complete, so the mix of lengths costs no
-    // branch; an error goes back to the byte after the one that started the failed sequence.
-    std::uint64_t state = kAccept;
-    char32_t cp = 0;
-    const unsigned char* lead = p;
-    for (;;) {
-        while (p != end) {
-            if (state == kAccept && end - p >= 16 && asciiWord(p) && asciiWord(p + 8)) {
-                for (int i = 0; i < 16; ++i)
-                    dst[i] = p[i];
-                p += 16;
-                dst += 16;
-                continue;
-            }
-            const unsigned char* const stop = end - p >= 16 ? p + 16 : end;
-            while (p != stop) {
-                const unsigned char b = *p;
-                const bool between = state == kAccept;
-                lead = between ? p : lead;
-                cp = between ? char32_t{kLeadBits[b]} & b : (cp << 6) | (b & 0x3Fu);
-                state = (kTransitions[b] >> state) & 63;
-                ++p;
-                if (state == kError) [[unlikely]] {
-                    *dst++ = u'\uFFFD';
-                    p = lead + 1;
-                    state = kAccept;
-                    break;
-                }
-                // Before the last byte of a four-byte sequence the value is still below 2^15.
-                if (cp >= 0x10000) [[unlikely]] {
-                    const char32_t offset = cp - 0x10000;
-                    *dst++ = static_cast<char16_t>(0xD800 + (offset >> 10));
-                    *dst++ = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
-                    cp = 0;
-                    continue;
-                }
-                *dst = static_cast<char16_t>(cp);
-                dst += state == kAccept ? 1 : 0;
-            }
+    while (p != end) {
+        while (end - p >= 8 && asciiWord(p)) {
+            for (int i = 0; i < 8; ++i)
+                dst[i] = p[i];
+            p += 8;
+            dst += 8;
         }
-        if (state == kAccept)
+        if (p == end)
             break;
-        // The input ends inside a sequence.
-        *dst++ = u'\uFFFD';
-        p = lead + 1;
-        state = kAccept;
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            *dst++ = b;
+            ++p;
+            continue;
+        }
+        const Lead lead = kLeads[b];
+        if (lead.length == 0 || static_cast<std::size_t>(end - p) < lead.length
+            || !validSequence(p, lead)) {
+            *dst++ = u'\uFFFD';
+            ++p;
+            continue;
+        }
+        switch (lead.length) {
+        case 2:
+            *dst++ = static_cast<char16_t>(((b & 0x1Fu) << 6) | (p[1] & 0x3Fu));
+            break;
+        case 3:
+            *dst++ = static_cast<char16_t>(
+                ((b & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu));
+            break;
+        default: {
+            const char32_t offset = (((b & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12)
+                                        | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu))
+                - 0x10000;
+            *dst++ = static_cast<char16_t>(0xD800 + (offset >> 10));
+            *dst++ = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+        }
+        }
+        p += lead.length;
     }
     out.resize(static_cast<std::size_t>(dst - out.data()));
 }

@@ -15,13 +15,13 @@ if (($# < 3)); then
     echo "usage: $0 ZEMBREL_EXE X11_TOOL ARTIFACT_DIR" >&2
     exit 2
 fi
-E2E_EXE="$(realpath -- "$1")"
+E2E_EXE="$(realpath -m -- "$1")"
 E2E_X11_TOOL="$2"
 E2E_ARTIFACTS="$3"
 E2E_NAME="$(basename "$0" .sh)"
 
-# Control centres of the window, in client pixels (from each control's x, y, w x h).
-readonly DRIVE_LIST_X=144 DRIVE_LIST_Y=26    # 16,16 257x20
+# Where the tests click, in client pixels: the middle of each button and of the entry box, and
+# for a list its middle x and its top edge. Comments give each control as x,y wxh.
 readonly FOLDER_LIST_X=120 FOLDER_LIST_TOP=48 # 16,48 209x524
 readonly FILE_LIST_X=332 FILE_LIST_TOP=48     # 240,48 185x522
 readonly ENTRY_LIST_X=696 ENTRY_LIST_TOP=8    # 440,8 513x568
@@ -138,8 +138,10 @@ e2e_start_x() {
 }
 
 # Starts the program with FIXTURE as its current folder and waits for its window (sets WIN).
+# A UTF-8 locale, so that a file that is not UTF-8 is read as CP932 whatever the caller's locale.
 e2e_start_app() {
-    (cd "$FIXTURE" && exec setpriv --pdeathsig KILL -- env QT_QPA_PLATFORM=xcb "$E2E_EXE") \
+    (cd "$FIXTURE" && exec setpriv --pdeathsig KILL -- \
+        env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8 "$E2E_EXE") \
         >"$E2E_TMP/app.log" 2>&1 </dev/null &
     APP_PID=$!
     local i
@@ -190,6 +192,7 @@ e2e_list() {
     (($# == 0)) || e2e_key "$@"
 }
 
+e2e_click_entry_box() { e2e_click "$ENTRY_BOX_X" "$ENTRY_BOX_Y"; }
 e2e_press_copy() { e2e_click "$COPY_X" "$COPY_Y"; }
 e2e_press_exit() { e2e_click "$EXIT_X" "$EXIT_Y"; }
 

@@ -22,7 +22,7 @@ e2e_list ENTRY Home Down         # 2nd entry
 e2e_press_copy
 e2e_expect_clipboard 'ヽ(･∀･)ﾉ～'
 
-e2e_click "$ENTRY_BOX_X" "$ENTRY_BOX_Y"
+e2e_click_entry_box
 e2e_key ctrl+a
 e2e_type 'ありがとう(^_^)/'
 e2e_press_copy

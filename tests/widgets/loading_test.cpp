@@ -105,6 +105,13 @@ TEST_F(Loading, OneHugeLineLoadsAsOneEntry)
     QCoreApplication::processEvents();
     ASSERT_EQ(entries()->model()->rowCount(), 1);
     EXPECT_EQ(application().form().List1.item(0).size(), std::size_t{100} * 1024 * 1024);
+
+    // Too long for the entry box to lay out in reasonable time: said so, the box keeps its text.
+    entryBox()->setPlainText(QStringLiteral("mine"));
+    ReportCatcher reports;
+    clickEntry(0);
+    EXPECT_EQ(reports.count(), 1);
+    EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("mine"));
 }
 
 } // namespace

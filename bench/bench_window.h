@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+
+class QListView;
+class QListWidget;
+class QPlainTextEdit;
+class QWidget;
+
+namespace zembrel::app {
+class Application;
+}
+namespace zembrel::platform::qt {
+class QtPlatform;
+}
+
+namespace zembrel::bench {
+
+// The real main window (QtPlatform and app::Application, as main builds them) on the process's
+// current folder, driven the way a user drives it: synthetic mouse clicks delivered to the
+// widgets. A QApplication must exist.
+class BenchWindow {
+public:
+    // Shows the window and waits until it is on the screen; throws std::runtime_error if it
+    // never is.
+    BenchWindow();
+    ~BenchWindow();
+    BenchWindow(const BenchWindow&) = delete;
+    BenchWindow& operator=(const BenchWindow&) = delete;
+
+    QWidget* window() const;
+    QListWidget* files() const;
+    QListView* entries() const;
+    QPlainTextEdit* entryBox() const;
+
+    // Clicks the file list's row of name; throws std::runtime_error if it is not listed.
+    void clickFile(const QString& name) const;
+    // Clicks an entry row, which must be in view.
+    void clickEntry(int row) const;
+    // Runs queued work until the entry list's model holds rows rows; throws
+    // std::runtime_error if a report box came up or the limit passed.
+    void waitForRows(int rows, std::chrono::milliseconds limit) const;
+
+private:
+    std::unique_ptr<platform::qt::QtPlatform> platform_;
+    std::unique_ptr<app::Application> application_;
+    // A failure report is a modal box whose exec() would wait for a user for ever: closed at
+    // once and remembered, so the bench can say what went wrong.
+    QTimer reportCloser_;
+    QString report_;
+};
+
+} // namespace zembrel::bench

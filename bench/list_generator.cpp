@@ -1,0 +1,219 @@
+#include "list_generator.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace zembrel::bench {
+
+namespace {
+
+// splitmix64: its output is fixed by its definition, unlike std::uniform_int_distribution's,
+// which differs between standard libraries.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+
+    std::uint64_t next() noexcept
+    {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        return z ^ (z >> 31);
+    }
+
+    // 0 <= result < bound; the modulo bias is far below anything a benchmark could notice.
+    std::size_t below(std::size_t bound) noexcept { return static_cast<std::size_t>(next() % bound); }
+
+private:
+    std::uint64_t state_;
+};
+
+// One pick of the generator: a character, or a whole emoticon, already in CP932.
+struct Piece {
+    std::string cp932;
+    std::string utf8;
+    std::size_t characters;
+};
+
+// Common kanji of JIS level 1, all in CP932.
+constexpr std::string_view kKanji =
+    "日一国人年大十二本中長出三同時政事自行社見月分議後前民生連五発間対上部東者党地合市業内相方"
+    "四定今回新場金員九入選立開手米力学問高代明実円関決子動京全目表戦経通外最言氏現理調体化田当"
+    "八六約主題下首意法不来作性的要用制治度務強気小七成期公持野協取都和統以機平総加山思家話世受"
+    "区領多県続進正安設保改数記院女初北午指権心界支第産結百派点教報済書府活原先共得解名交資予川"
+    "向際査勝面委告軍文反元重近千考画海売知道集別物使品計死特私始朝運終台広住真有口少町料工建空"
+    "急止送切転研足究楽起着店病質待試族銀早映親験英医仕去味写字答夜音注帰古歌買悪図週室歩風紙黒"
+    "花春赤青館屋色走秋夏習駅洋旅服夕借曜飲肉貸堂鳥飯勉冬昼茶弟牛魚兄犬妹姉漢";
+
+// Emoticons of the kind such lists hold: full-width and half-width forms, Greek, Cyrillic and
+// box-drawing characters, all of which CP932 has.
+constexpr std::array<std::string_view, 16> kEmoticons{
+    "(^_^)", "(´・ω・`)", "ヽ(´ー｀)ノ", "(＾ω＾)", "ｷﾀ━━━(ﾟ∀ﾟ)━━━!!", "m(_ _)m", "(；´Д｀)",
+    "orz", "(*´∀｀*)", "☆彡", "♪", "(≧▽≦)", "(｀・ω・´)", "＼(^o^)／", "(ToT)", "(・∀・)"};
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::size_t countCharacters(std::string_view utf8)
+{
+    std::size_t count = 0;
+    for (const char byte : utf8)
+        count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+class Converter {
+public:
+    Converter() : handle_(iconv_open("CP932", "UTF-8"))
+    {
+        if (handle_ == reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1)))
+            throw std::runtime_error(std::string("iconv_open CP932: ") + std::strerror(errno));
+    }
+    ~Converter() { iconv_close(handle_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // A character missing from CP932 is a mistake in the tables above, not something to hide.
+    std::string toCp932(const std::string& utf8)
+    {
+        std::string out(utf8.size() * 2 + 4, '\0');
+        char* in = const_cast<char*>(utf8.data()); // iconv's signature; it does not write there
+        std::size_t inLeft = utf8.size();
+        char* outPtr = out.data();
+        std::size_t outLeft = out.size();
+        iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(handle_, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+            throw std::runtime_error("not in CP932: " + utf8);
+        out.resize(out.size() - outLeft);
+        return out;
+    }
+
+private:
+    iconv_t handle_;
+};
+
+std::vector<Piece> makePieces(Converter& converter, char32_t first, char32_t last)
+{
+    std::vector<Piece> pieces;
+    for (char32_t c = first; c <= last; ++c) {
+        std::string utf8;
+        appendUtf8(utf8, c);
+        pieces.push_back(Piece{converter.toCp932(utf8), utf8, 1});
+    }
+    return pieces;
+}
+
+std::vector<Piece> makePieces(Converter& converter, std::string_view text, bool whole)
+{
+    std::vector<Piece> pieces;
+    if (whole) {
+        const std::string utf8(text);
+        pieces.push_back(Piece{converter.toCp932(utf8), utf8, countCharacters(utf8)});
+        return pieces;
+    }
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t length = 1;
+        while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
+            ++length;
+        const std::string utf8(text.substr(at, length));
+        pieces.push_back(Piece{converter.toCp932(utf8), utf8, 1});
+        at += length;
+    }
+    return pieces;
+}
+
+struct Category {
+    std::vector<Piece> pieces;
+    std::size_t weight; // out of the sum of all weights
+};
+
+class FileCloser {
+public:
+    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+
+} // namespace
+
+GeneratedList writeCp932List(const std::string& path, std::size_t lines, std::uint64_t seed)
+{
+    Converter converter;
+    std::vector<Piece> emoticons;
+    for (const auto emoticon : kEmoticons) {
+        auto piece = makePieces(converter, emoticon, true);
+        emoticons.push_back(std::move(piece.front()));
+    }
+    // Mostly double-byte characters, as Japanese text is; a little ASCII and half-width kana.
+    const std::vector<Category> categories{
+        {makePieces(converter, kKanji, false), 36},
+        {makePieces(converter, U'\u3041', U'\u3093'), 34},    // hiragana
+        {makePieces(converter, U'\u30A1', U'\u30F6'), 20},    // katakana
+        {makePieces(converter, U'\uFF66', U'\uFF9D'), 2},     // half-width katakana
+        {makePieces(converter, "0123456789 abcxyzABCXYZ", false), 4},
+        {std::move(emoticons), 4},
+    };
+    std::size_t totalWeight = 0;
+    for (const auto& category : categories)
+        totalWeight += category.weight;
+
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file)
+        throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
+
+    Random random(seed);
+    GeneratedList result;
+    std::string buffer;
+    constexpr std::size_t kFlushAt = std::size_t{1} << 20;
+    buffer.reserve(kFlushAt + 4096);
+    std::string lastLine;
+    for (std::size_t line = 0; line < lines; ++line) {
+        // 1 to 47 characters: 24 on average, with short and long lines mixed.
+        const std::size_t wanted = 1 + random.below(47);
+        const bool last = line + 1 == lines;
+        std::size_t characters = 0;
+        while (characters < wanted) {
+            std::size_t pick = random.below(totalWeight);
+            std::size_t category = 0;
+            while (pick >= categories[category].weight)
+                pick -= categories[category++].weight;
+            const auto& pieces = categories[category].pieces;
+            const Piece& piece = pieces[random.below(pieces.size())];
+            buffer += piece.cp932;
+            if (last)
+                lastLine += piece.utf8;
+            characters += piece.characters;
+        }
+        buffer += "\r\n";
+        ++result.lines;
+        if (buffer.size() >= kFlushAt || last) {
+            if (std::fwrite(buffer.data(), 1, buffer.size(), file.get()) != buffer.size())
+                throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+            result.bytes += buffer.size();
+            buffer.clear();
+        }
+    }
+    if (std::fflush(file.get()) != 0)
+        throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    result.lastLineUtf8 = std::move(lastLine);
+    return result;
+}
+
+} // namespace zembrel::bench
