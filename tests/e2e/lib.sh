@@ -47,6 +47,10 @@ mkdir "$FIXTURE"
 mkdir -m 700 "$E2E_TMP/runtime"
 export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
 unset WAYLAND_DISPLAY
+# A UTF-8 locale for everything here: xdotool needs one to type Japanese, and the program then
+# reads a file that is not UTF-8 as CP932 whatever the caller's locale is.
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+unset LANGUAGE
 E2E_XVFB_PID=""
 APP_PID=""
 WIN=""
@@ -138,10 +142,8 @@ e2e_start_x() {
 }
 
 # Starts the program with FIXTURE as its current folder and waits for its window (sets WIN).
-# A UTF-8 locale, so that a file that is not UTF-8 is read as CP932 whatever the caller's locale.
 e2e_start_app() {
-    (cd "$FIXTURE" && exec setpriv --pdeathsig KILL -- \
-        env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8 "$E2E_EXE") \
+    (cd "$FIXTURE" && exec setpriv --pdeathsig KILL -- env QT_QPA_PLATFORM=xcb "$E2E_EXE") \
         >"$E2E_TMP/app.log" 2>&1 </dev/null &
     APP_PID=$!
     local i
