@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -114,14 +116,28 @@ void printTable(const std::vector<Row>& rows)
 // ---------------------------------------------------------------------------------------------
 // Loading in this process.
 
-double loadOnce(const BenchWindow& window, const QString& name, int rows)
+// Where a load's time goes: the click returns once the selection handler has read the whole
+// file; the view then hears of the rows from the queue and lays them out; then the paint.
+struct LoadTime {
+    double total = 0;
+    double handler = 0;
+    double layout = 0;
+    double paint = 0;
+};
+
+LoadTime loadOnce(const BenchWindow& window, const QString& name, int rows)
 {
+    LoadTime time;
     const auto start = Clock::now();
     window.clickFile(name);
+    time.handler = millisecondsSince(start);
     window.waitForRows(rows, kLoadLimit);
     QCoreApplication::processEvents();
+    time.layout = millisecondsSince(start) - time.handler;
     window.entries()->viewport()->repaint();
-    return millisecondsSince(start);
+    time.total = millisecondsSince(start);
+    time.paint = time.total - time.handler - time.layout;
+    return time;
 }
 
 struct LoadFigures {
@@ -139,11 +155,12 @@ LoadFigures measureLoads(const Options& options, const QString& bigName, int big
     LoadFigures figures;
     // The first load in a process also pays for what Qt sets up once (glyph caches); it is
     // shown, and left out of the median.
-    figures.first = loadOnce(window, bigName, bigRows);
+    figures.first = loadOnce(window, bigName, bigRows).total;
     for (int run = 0; run < options.runs; ++run) {
         // Another file first, so that each timed selection loads afresh.
         loadOnce(window, smallName, smallRows);
-        figures.load.push_back(loadOnce(window, bigName, bigRows));
+        const auto load = loadOnce(window, bigName, bigRows);
+        figures.load.push_back(load.total);
 
         auto* view = window.entries();
         auto start = Clock::now();
@@ -159,8 +176,10 @@ LoadFigures measureLoads(const Options& options, const QString& bigName, int big
         figures.select.push_back(millisecondsSince(start));
         if (window.entryBox()->toPlainText() != lastLine)
             figures.boxShowsLastLine = false;
-        std::printf("  run %d: load %.1f ms, scroll to end %.2f ms, select last %.2f ms\n", run + 1,
-                    figures.load.back(), figures.scroll.back(), figures.select.back());
+        std::printf("  run %d: load %.1f ms (handler %.1f, rows to the view and layout %.1f, paint %.1f),"
+                    " scroll to end %.2f ms, select last %.2f ms\n",
+                    run + 1, load.total, load.handler, load.layout, load.paint, figures.scroll.back(),
+                    figures.select.back());
         std::fflush(stdout);
     }
     return figures;
@@ -177,21 +196,24 @@ int memoryChild(const QString& name, int rows)
     const BenchWindow window;
     const bool reset = resetPeakResident();
     const auto idle = residentKiB();
-    const auto start = Clock::now();
-    window.clickFile(name);
-    window.waitForRows(rows, kLoadLimit);
-    QCoreApplication::processEvents();
-    window.entries()->viewport()->repaint();
-    const double loadMs = millisecondsSince(start);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const auto load = loadOnce(window, name, rows);
     const auto peak = peakResidentKiB();
     const auto after = residentKiB();
+    // Each page the load touches first costs a fault and a zeroed page; a later load in the
+    // same process reuses the allocator's pages and pays for none, so this tells them apart.
+    rusage done{};
+    getrusage(RUSAGE_SELF, &done);
     if (!idle || !peak || !after) {
         std::fputs("cannot read /proc/self/status\n", stderr);
         return 1;
     }
-    std::printf("reset %d\nidle %llu\npeak %llu\nafter %llu\nload %.3f\n", reset ? 1 : 0,
-                static_cast<unsigned long long>(*idle), static_cast<unsigned long long>(*peak),
-                static_cast<unsigned long long>(*after), loadMs);
+    std::printf("reset %d\nidle %llu\npeak %llu\nafter %llu\nload %.3f\nhandler %.3f\nlayout %.3f\n"
+                "paint %.3f\nfaults %ld\n",
+                reset ? 1 : 0, static_cast<unsigned long long>(*idle), static_cast<unsigned long long>(*peak),
+                static_cast<unsigned long long>(*after), load.total, load.handler, load.layout, load.paint,
+                done.ru_minflt - before.ru_minflt);
     return 0;
 }
 
@@ -272,14 +294,18 @@ int runBenchmark(const Options& options)
     std::fflush(stdout);
     const auto fields = parseFields(captureOutput({QCoreApplication::applicationFilePath().toStdString(),
                                                    kMemoryChild, bigName.toStdString(), std::to_string(bigRows)}));
-    for (const char* key : {"reset", "idle", "peak", "after", "load"}) {
+    for (const char* key : {"reset", "idle", "peak", "after", "load", "handler", "layout", "paint", "faults"}) {
         if (fields.count(key) == 0)
             throw std::runtime_error(std::string("the memory run gave no ") + key);
     }
     const double aboveIdleMiB = mebibytes(fields.at("peak") - fields.at("idle"));
-    std::printf("  idle %.1f MiB, peak %.1f MiB, after the load %.1f MiB; load took %.1f ms%s\n",
-                mebibytes(fields.at("idle")), mebibytes(fields.at("peak")), mebibytes(fields.at("after")),
-                fields.at("load"), fields.at("reset") != 0 ? "" : " (peak NOT reset: includes start-up)");
+    std::printf("  idle %.1f MiB, peak %.1f MiB, after the load %.1f MiB%s\n", mebibytes(fields.at("idle")),
+                mebibytes(fields.at("peak")), mebibytes(fields.at("after")),
+                fields.at("reset") != 0 ? "" : " (peak NOT reset: includes start-up)");
+    const double freshLoadMs = fields.at("load");
+    std::printf("  that first load took %.1f ms (handler %.1f, rows to the view and layout %.1f, paint %.1f),"
+                " with %.0f page faults\n",
+                freshLoadMs, fields.at("handler"), fields.at("layout"), fields.at("paint"), fields.at("faults"));
 
     // Loading, scrolling and picking in this process.
     std::printf("\nLoading %s in the real window (first load, then %d timed)\n", bigName.toStdString().c_str(),
@@ -300,6 +326,10 @@ int runBenchmark(const Options& options)
     const double startRatio = zembrelStart / bareStart;
     table.push_back({"load " + std::to_string(bigRows) + " rows (ms)", format("%.1f", loadMs),
                      format("%.1f", iconvMs), loadRatio, "≤ 1.00", loadRatio <= 1.0});
+    // Not the goal's figure (that is the median of repeated loads) but what a user waits for
+    // the first time: shown so that the difference is not lost.
+    table.push_back({"first load, fresh process (ms)", format("%.1f", freshLoadMs), format("%.1f", iconvMs),
+                     freshLoadMs / iconvMs, "", {}});
     table.push_back({"scroll to end (ms)", format("%.2f", median(loads.scroll)), "", {}, "", {}});
     table.push_back({"select last entry (ms)", format("%.2f", median(loads.select)), "", {}, "", {}});
     table.push_back({"peak memory above idle (MiB)", format("%.1f", aboveIdleMiB), format("%.1f", fileMiB),

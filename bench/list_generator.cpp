@@ -163,12 +163,12 @@ GeneratedList writeCp932List(const std::string& path, std::size_t lines, std::ui
     }
     // Mostly double-byte characters, as Japanese text is; a little ASCII and half-width kana.
     const std::vector<Category> categories{
-        {makePieces(converter, kKanji, false), 36},
-        {makePieces(converter, U'\u3041', U'\u3093'), 34},    // hiragana
-        {makePieces(converter, U'\u30A1', U'\u30F6'), 20},    // katakana
-        {makePieces(converter, U'\uFF66', U'\uFF9D'), 2},     // half-width katakana
-        {makePieces(converter, "0123456789 abcxyzABCXYZ", false), 4},
-        {std::move(emoticons), 4},
+        {makePieces(converter, kKanji, false), 40},
+        {makePieces(converter, U'\u3041', U'\u3093'), 35},    // hiragana
+        {makePieces(converter, U'\u30A1', U'\u30F6'), 21},    // katakana
+        {makePieces(converter, U'\uFF66', U'\uFF9D'), 1},     // half-width katakana
+        {makePieces(converter, "0123456789 abcxyzABCXYZ", false), 2},
+        {std::move(emoticons), 1}, // several characters each
     };
     std::size_t totalWeight = 0;
     for (const auto& category : categories)
@@ -185,8 +185,8 @@ GeneratedList writeCp932List(const std::string& path, std::size_t lines, std::ui
     buffer.reserve(kFlushAt + 4096);
     std::string lastLine;
     for (std::size_t line = 0; line < lines; ++line) {
-        // 1 to 47 characters: 24 on average, with short and long lines mixed.
-        const std::size_t wanted = 1 + random.below(47);
+        // 1 to 48 characters: 24.5 on average, with short and long lines mixed.
+        const std::size_t wanted = 1 + random.below(48);
         const bool last = line + 1 == lines;
         std::size_t characters = 0;
         while (characters < wanted) {

@@ -22,15 +22,22 @@ namespace {
                   toU16(path));
 }
 
-void sortForPeople(QStringList& names)
+QCollator collatorForPeople()
 {
     // The C locale's collation compares code points, which puts "10" before "9".
     const auto locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
     QCollator collator(locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+void sortForPeople(QStringList& names)
+{
+    // Opening a collator costs more than sorting a folder: one serves the whole run.
+    static const QCollator collator = collatorForPeople();
     std::sort(names.begin(), names.end(),
-              [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+              [](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
 }
 
 } // namespace

@@ -81,47 +81,41 @@ IconvDecoder::~IconvDecoder()
 void IconvDecoder::decode(std::string_view bytes, std::u16string& out) const
 {
     iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-    // Most code pages give at most one character per byte; E2BIG grows the room where one does
-    // not.
-    std::u32string& wide = wide_;
-    std::size_t used = 0;
-    wide.resize(bytes.size() + 8);
+    // Most code pages give at most one UTF-16 unit per byte; a caller reusing out pays this once.
+    out.reserve(out.size() + bytes.size());
     // iconv's POSIX signature takes the input as char** although it never writes through it.
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
     bool flushing = false;
     for (;;) {
-        auto* const base = reinterpret_cast<char*>(wide.data());
-        char* outPtr = base + used * sizeof(char32_t);
-        std::size_t outLeft = (wide.size() - used) * sizeof(char32_t);
+        // A small UCS-4 stretch at a time, narrowed at once: it stays in the cache, and the
+        // memory it takes does not grow with the piece.
+        auto* const base = reinterpret_cast<char*>(wide_.data());
+        char* outPtr = base;
+        std::size_t outLeft = wide_.size() * sizeof(char32_t);
         // Once the input is used up, a call without input writes what a stateful code page still
         // holds back.
         const std::size_t result = flushing
             ? iconv(converter_, nullptr, nullptr, &outPtr, &outLeft)
             : iconv(converter_, &in, &inLeft, &outPtr, &outLeft);
         const int error = errno;
-        used = static_cast<std::size_t>(outPtr - base) / sizeof(char32_t);
+        appendUtf16({wide_.data(), static_cast<std::size_t>(outPtr - base) / sizeof(char32_t)}, out);
         if (result != static_cast<std::size_t>(-1)) {
             if (flushing)
                 break;
             flushing = true;
             continue;
         }
-        if (error == E2BIG) {
-            wide.resize(wide.size() * 2 + 16);
+        if (error == E2BIG)
             continue;
-        }
         // EILSEQ: no character starts at this byte. EINVAL: the input ends inside a character.
         // Either way only this byte is replaced, and the next byte may start a character.
         if (flushing || inLeft == 0)
             break;
-        if (used == wide.size())
-            wide.resize(wide.size() * 2 + 16);
-        wide[used++] = U'\uFFFD';
+        out.push_back(u'\uFFFD');
         ++in;
         --inLeft;
     }
-    appendUtf16(std::u32string_view(wide).substr(0, used), out);
 }
 
 } // namespace zembrel::platform::qt

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,10 @@ public:
     void decode(std::string_view bytes, std::u16string& out) const override;
 
 private:
-    // iconv keeps shift state in the descriptor, and the UCS-4 room is kept for the next call,
-    // even though decoding changes nothing visible.
+    // iconv keeps shift state in the descriptor, and the UCS-4 room is scratch space, even
+    // though decoding changes nothing visible.
     mutable iconv_t converter_;
-    mutable std::u32string wide_;
+    mutable std::array<char32_t, 16 * 1024> wide_{};
 };
 
 } // namespace zembrel::platform::qt
