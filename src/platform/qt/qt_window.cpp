@@ -66,23 +66,23 @@ QtWindow::QtWindow(const WindowLayout& layout) : window_(std::make_unique<QWidge
     window_->resize(pixels(layout.clientWidth), pixels(layout.clientHeight));
 
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
-        const auto& spec = layout.controls[i];
+        const auto& placement = layout.controls[i];
         auto* parent = window_.get();
-        switch (spec.kind) {
+        switch (placement.kind) {
         case ControlKind::DriveList: controls_.emplace_back(std::make_unique<QtDriveList>(i, parent)); break;
         case ControlKind::FolderList: controls_.emplace_back(std::make_unique<QtFolderList>(i, parent)); break;
         case ControlKind::FileList:
-            controls_.emplace_back(std::make_unique<QtFileList>(i, toQString(spec.namePattern), parent));
+            controls_.emplace_back(std::make_unique<QtFileList>(i, toQString(placement.namePattern), parent));
             break;
         case ControlKind::EntryList: controls_.emplace_back(std::make_unique<QtEntryList>(i, parent)); break;
         case ControlKind::EntryBox: controls_.emplace_back(std::make_unique<QtEntryBox>(parent)); break;
         case ControlKind::Button:
-            controls_.emplace_back(std::make_unique<QtButton>(i, toQString(spec.caption), parent));
+            controls_.emplace_back(std::make_unique<QtButton>(i, toQString(placement.caption), parent));
             break;
         }
         auto* widget = widgetOf(controls_.back());
-        widget->setGeometry(pixels(spec.rect.left), pixels(spec.rect.top), pixels(spec.rect.width),
-                            pixels(spec.rect.height));
+        widget->setGeometry(pixels(placement.rect.left), pixels(placement.rect.top), pixels(placement.rect.width),
+                            pixels(placement.rect.height));
         if (i > 0)
             QWidget::setTabOrder(widgetOf(controls_[i - 1]), widget);
     }
