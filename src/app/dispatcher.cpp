@@ -45,9 +45,9 @@ void Dispatcher::guard(const std::function<void()>& action)
     } catch (const platform::Failure& failure) {
         form_.system.report(failure);
     } catch (const std::bad_alloc&) {
-        form_.system.reportOutOfMemory();
+        outOfMemory();
     } catch (const std::length_error&) {
-        form_.system.reportOutOfMemory();
+        outOfMemory();
     }
     recover();
 }
@@ -60,6 +60,14 @@ void Dispatcher::dispatch(std::size_t control, platform::ControlEvent event)
             return;
         }
     }
+}
+
+void Dispatcher::outOfMemory()
+{
+    // What ran out was nearly always a list file too large: its partial entries hold the memory
+    // that reporting, and everything after, needs.
+    form_.List1.clear();
+    form_.system.reportOutOfMemory();
 }
 
 void Dispatcher::recover()

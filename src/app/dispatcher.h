@@ -20,6 +20,7 @@ public:
 
 private:
     void dispatch(std::size_t control, platform::ControlEvent event);
+    void outOfMemory();
     void recover();
 
     ui::Form1& form_;

@@ -53,7 +53,8 @@ struct Files final : platform::FileList {
 };
 
 struct Entries final : platform::EntryList {
-    void clear() override {}
+    int cleared = 0;
+    void clear() override { ++cleared; }
     void add(std::u16string_view) override { throw std::bad_alloc(); }
     std::ptrdiff_t selectedIndex() const override { return npos; }
     std::u16string item(std::ptrdiff_t) const override { return {}; }
@@ -130,6 +131,7 @@ TEST_F(DispatcherTest, FailureInTheNestedHandlerIsReportedOnceByTheOutermost)
 TEST_F(DispatcherTest, MemoryRunningOutIsReportedAndTheLoopGoesOn)
 {
     dispatcher.raise(control::File1, ControlEvent::FileSelected);
+    EXPECT_EQ(entries.cleared, 2); // once by the loader, once to give the memory back
     dispatcher.guard([] { throw std::bad_alloc(); });
     EXPECT_EQ(system.reported, (std::vector<long>{-1, -1}));
 }

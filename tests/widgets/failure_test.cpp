@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include <cerrno>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,6 +99,9 @@ TEST_F(Failures, MemoryRunningOutIsReported)
     // Room for what the program has now and a little more, not for a 200 MB list's text.
     writeFile(QStringLiteral("big.txt"), QByteArray(200 * 1024 * 1024, 'x').replace(1000, 2, "\r\n"));
     doubleClickFolder(QDir(folder()).dirName()); // opening the folder again lists the new file
+    // One malloc arena: otherwise each thread Qt starts to paint reserves 64 MB of its own, and
+    // the address space limit below would stop Qt's painting threads instead of the load.
+    ::mallopt(M_ARENA_MAX, 1);
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
     QFile status(QStringLiteral("/proc/self/statm"));
@@ -110,7 +114,7 @@ TEST_F(Failures, MemoryRunningOutIsReported)
     ReportCatcher reports;
     clickFile(QStringLiteral("big.txt"));
     ::setrlimit(RLIMIT_AS, &saved);
-    entries()->clearSelection();
+    EXPECT_TRUE(entryTexts().isEmpty()); // the partial list gave its memory back
     expectReportedAndRecovered(reports, ENOMEM, QString());
 }
 
