@@ -34,13 +34,11 @@ public:
     TextDecoder() = default;
     TextDecoder(const TextDecoder&) = delete;
     TextDecoder& operator=(const TextDecoder&) = delete;
+    virtual ~TextDecoder() = default;
 
     // Appends bytes, which end on a character boundary, to out: every byte at which no valid
     // character starts becomes one U+FFFD, and decoding goes on at the byte after it.
     virtual void decode(std::string_view bytes, std::u16string& out) const = 0;
-
-protected:
-    ~TextDecoder() = default;
 };
 
 class System {

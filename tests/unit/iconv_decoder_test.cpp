@@ -1,8 +1,10 @@
 #include "platform/qt/iconv_decoder.h"
+#include "platform/qt/table_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,13 +41,44 @@ const std::vector<DecodeCase> kCp932 = {
 
 TEST(IconvDecoder, DecodesCp932)
 {
-    const IconvDecoder decoder("CP932");
-    for (const auto& c : kCp932) {
-        SCOPED_TRACE(c.name);
-        std::u16string out = u">";
-        decoder.decode(c.bytes, out);
-        EXPECT_EQ(out, u">" + c.text);
+    const IconvDecoder iconvDecoder("CP932");
+    const auto tableDecoder = TableDecoder::tryCreate("CP932");
+    ASSERT_NE(tableDecoder, nullptr);
+    for (const TextDecoder* decoder : {static_cast<const TextDecoder*>(&iconvDecoder),
+                                       static_cast<const TextDecoder*>(tableDecoder.get())}) {
+        for (const auto& c : kCp932) {
+            SCOPED_TRACE(c.name);
+            std::u16string out = u">";
+            decoder->decode(c.bytes, out);
+            EXPECT_EQ(out, u">" + c.text);
+        }
     }
+}
+
+TEST(TableDecoder, GivesIconvsTextForAnyBytes)
+{
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string bytes(1 << 20, '\0');
+    for (auto& b : bytes)
+        b = static_cast<char>(byte(random));
+    for (const char* charset : {"CP932", "CP1252", "ISO-8859-7", "BIG5", "EUC-KR"}) {
+        SCOPED_TRACE(charset);
+        const auto table = TableDecoder::tryCreate(charset);
+        ASSERT_NE(table, nullptr);
+        std::u16string fromTable;
+        std::u16string fromIconv;
+        table->decode(bytes, fromTable);
+        IconvDecoder(charset).decode(bytes, fromIconv);
+        EXPECT_EQ(fromTable, fromIconv);
+    }
+}
+
+TEST(TableDecoder, DeclinesWhatNoTableCanHold)
+{
+    // Three-byte sequences, four-byte ones, shift states, several units from one byte, unknown.
+    for (const char* charset : {"EUC-JP", "GB18030", "ISO-2022-JP", "TSCII", "NO-SUCH-CHARSET-42"})
+        EXPECT_EQ(TableDecoder::tryCreate(charset), nullptr) << charset;
 }
 
 TEST(IconvDecoder, StartsEachCallAfresh)

@@ -13,6 +13,7 @@
 #include "platform/qt/posix_input_file.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/system_error.h"
+#include "platform/qt/table_decoder.h"
 
 namespace zembrel::platform::qt {
 
@@ -41,8 +42,12 @@ std::unique_ptr<InputFile> QtSystem::openInputFile(std::u16string_view path)
 
 const TextDecoder& QtSystem::legacyDecoder() const
 {
-    if (!legacy_)
-        legacy_ = std::make_unique<IconvDecoder>(currentLegacyCharset());
+    if (!legacy_) {
+        const auto charset = currentLegacyCharset();
+        legacy_ = TableDecoder::tryCreate(charset);
+        if (!legacy_)
+            legacy_ = std::make_unique<IconvDecoder>(charset);
+    }
     return *legacy_;
 }
 

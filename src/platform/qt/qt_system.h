@@ -8,7 +8,6 @@ class QWidget;
 
 namespace zembrel::platform::qt {
 
-class IconvDecoder;
 
 class QtSystem final : public System {
 public:
@@ -27,7 +26,7 @@ public:
     void setReportParent(QWidget* window) { reportParent_ = window; }
 
 private:
-    mutable std::unique_ptr<IconvDecoder> legacy_;
+    mutable std::unique_ptr<TextDecoder> legacy_;
     QWidget* reportParent_ = nullptr;
 };
 
