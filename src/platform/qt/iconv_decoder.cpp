@@ -1,23 +1,16 @@
 #include "platform/qt/iconv_decoder.h"
 
-#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/qt/iconv_ucs4.h"
 #include "platform/qt/system_error.h"
 #include "text/utf8.h"
 
 namespace zembrel::platform::qt {
 
 namespace {
-
-const iconv_t kNoConverter = reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1));
-
-// glibc converts every code page through UCS-4 anyway: asking for UCS-4 saves its second step,
-// about a sixth of the time for CP932, and narrowing to UTF-16 here costs far less. Naming the
-// byte order keeps iconv from writing a byte-order mark.
-constexpr const char* kUcs4 = std::endian::native == std::endian::big ? "UCS-4BE" : "UCS-4LE";
 
 void appendUtf16(std::u32string_view codePoints, std::u16string& out)
 {
@@ -61,7 +54,7 @@ void appendUtf16(std::u32string_view codePoints, std::u16string& out)
 } // namespace
 
 IconvDecoder::IconvDecoder(const std::string& charset)
-    : converter_(iconv_open(kUcs4, charset.c_str()))
+    : converter_(openToUcs4(charset))
 {
     if (converter_ == kNoConverter) {
         const int error = errno;

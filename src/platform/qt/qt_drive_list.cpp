@@ -71,13 +71,12 @@ void QtDriveList::showDriveOf(std::u16string_view path)
 
 void QtDriveList::fill(const QString& mustHold)
 {
-    const auto selected = combo_->currentIndex() < 0 ? mustHold : toQString(drive());
     volumes_ = browsableVolumes(mustHold);
     const QSignalBlocker quiet(combo_);
     combo_->clear();
     for (qsizetype i = 0; i < volumes_.size(); ++i) {
         combo_->addItem(caption(volumes_.at(i)));
-        if (volumes_.at(i).root == selected)
+        if (volumes_.at(i).root == mustHold) // a refresh keeps the drive that was selected
             combo_->setCurrentIndex(static_cast<int>(i));
     }
 }

@@ -8,7 +8,6 @@ class QWidget;
 
 namespace zembrel::platform::qt {
 
-
 class QtSystem final : public System {
 public:
     QtSystem();

@@ -81,8 +81,8 @@ QtWindow::QtWindow(const WindowLayout& layout) : window_(std::make_unique<QWidge
             break;
         }
         auto* widget = widgetOf(controls_.back());
-        widget->setGeometry(pixels(placement.rect.left), pixels(placement.rect.top), pixels(placement.rect.width),
-                            pixels(placement.rect.height));
+        const auto& rect = placement.rect;
+        widget->setGeometry(pixels(rect.left), pixels(rect.top), pixels(rect.width), pixels(rect.height));
         if (i > 0)
             QWidget::setTabOrder(widgetOf(controls_[i - 1]), widget);
     }

@@ -1,10 +1,10 @@
 #include "platform/qt/table_decoder.h"
 
-#include <iconv.h>
-
-#include <bit>
+#include <array>
 #include <cerrno>
 #include <cstdint>
+
+#include "platform/qt/iconv_ucs4.h"
 
 namespace zembrel::platform::qt {
 
@@ -13,12 +13,10 @@ namespace {
 // Never a character of a legacy code page: it marks a byte that starts a pair.
 constexpr char16_t kLead = 0xFFFF;
 
-const iconv_t kNoConverter = reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1));
-constexpr const char* kUcs4 = std::endian::native == std::endian::big ? "UCS-4BE" : "UCS-4LE";
 
 class Converter {
 public:
-    explicit Converter(const std::string& charset) : handle_(iconv_open(kUcs4, charset.c_str())) {}
+    explicit Converter(const std::string& charset) : handle_(openToUcs4(charset)) {}
     ~Converter()
     {
         if (handle_ != kNoConverter)
