@@ -3,7 +3,7 @@
 #include <QList>
 
 #include "platform/controls.h"
-#include "platform/qt/event_source.h"
+#include "platform/event_source.h"
 #include "platform/qt/volumes.h"
 
 class QComboBox;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/controls.h"
-#include "platform/qt/event_source.h"
+#include "platform/event_source.h"
 
 class QListView;
 class QWidget;

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "platform/controls.h"
-#include "platform/qt/event_source.h"
+#include "platform/event_source.h"
 
 class QTreeWidget;
 class QWidget;

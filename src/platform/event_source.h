@@ -5,7 +5,7 @@
 
 #include "platform/window.h"
 
-namespace zembrel::platform::qt {
+namespace zembrel::platform {
 
 // What each control keeps to tell the shared code of the user's actions. Until the window is
 // shown there is no sink, and the controls' own start-up raises nothing.
@@ -32,4 +32,4 @@ private:
     EventSink* sink_ = nullptr;
 };
 
-} // namespace zembrel::platform::qt
+} // namespace zembrel::platform

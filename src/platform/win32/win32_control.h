@@ -1,0 +1,49 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+#include "platform/event_source.h"
+
+namespace zembrel::platform::win32 {
+
+// A place in the client area, in pixels.
+struct PixelRect {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// Creates a visible child control whose ID is the one its layout position gives.
+HWND createChildControl(const wchar_t* windowClass, DWORD style, DWORD exStyle, HWND parent,
+                        std::size_t control, const PixelRect& rect);
+
+// One child control of the main window: the main window hands it the notifications that its
+// own window procedure receives for it.
+class Win32Control : public EventSource {
+public:
+    Win32Control(std::size_t control, HWND handle) : EventSource(control), handle_(handle) {}
+    Win32Control(const Win32Control&) = delete;
+    Win32Control& operator=(const Win32Control&) = delete;
+    virtual ~Win32Control() = default;
+
+    HWND handle() const { return handle_; }
+
+    virtual void setFont(HFONT font);
+    // WM_COMMAND with a notification code from this control.
+    virtual void onCommand(WORD) {}
+    // WM_NOTIFY from this control; the window procedure's result.
+    virtual LRESULT onNotify(const NMHDR&) { return 0; }
+    virtual void onDrawItem(const DRAWITEMSTRUCT&) {}
+    // Enter pressed while this control has the focus.
+    virtual void onEnter() {}
+    // The control's own message, posted to the main window so that it runs after the handler.
+    virtual void onPosted() {}
+
+private:
+    HWND handle_;
+};
+
+} // namespace zembrel::platform::win32

@@ -1,0 +1,62 @@
+#include "platform/win32/win32_entry_box.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "platform/failure.h"
+#include "platform/win32/win32_text.h"
+
+namespace zembrel::platform::win32 {
+
+namespace {
+
+// Wrapping one unbroken run of text costs time that grows with its length squared; past this
+// the window would freeze. Typing stops at the same length.
+constexpr std::size_t kMaxUnits = 100'000;
+
+} // namespace
+
+Win32EntryBox::Win32EntryBox(std::size_t control, HWND parent, const PixelRect& rect)
+    : Win32Control(control, createChildControl(WC_EDITW,
+                                               ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL,
+                                               WS_EX_CLIENTEDGE, parent, control, rect))
+{
+    SendMessageW(handle(), EM_SETLIMITTEXT, kMaxUnits, 0);
+}
+
+std::u16string Win32EntryBox::text() const
+{
+    const int length = GetWindowTextLengthW(handle());
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(handle(), text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    // The edit control breaks lines with CR LF; the rest of the program with LF alone.
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
+            continue;
+        out += static_cast<char16_t>(text[i]);
+    }
+    return out;
+}
+
+void Win32EntryBox::setText(std::u16string_view text)
+{
+    if (text.size() > kMaxUnits) {
+        const auto limit = toU16(std::to_wstring(kMaxUnits));
+        throw Failure(ERROR_INSUFFICIENT_BUFFER,
+                      u"この項目は長すぎて入力欄に入りません（" + limit + u" 文字まで）。");
+    }
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (const char16_t unit : text) {
+        if (unit == u'\n')
+            wide += L'\r';
+        wide += static_cast<wchar_t>(unit);
+    }
+    SetWindowTextW(handle(), wide.c_str());
+}
+
+} // namespace zembrel::platform::win32

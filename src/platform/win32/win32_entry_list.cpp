@@ -1,0 +1,103 @@
+#include "platform/win32/win32_entry_list.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/win32/control_ids.h"
+
+namespace zembrel::platform::win32 {
+
+Win32EntryList::Win32EntryList(std::size_t control, HWND parent, const PixelRect& rect)
+    : Win32Control(control, createChildControl(WC_LISTVIEWW,
+                                               LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL |
+                                                   LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS,
+                                               WS_EX_CLIENTEDGE, parent, control, rect))
+{
+    ListView_SetExtendedListViewStyle(handle(), LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    RECT client{};
+    GetClientRect(handle(), &client);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    // The whole width but the vertical scroll bar's, which a long list brings.
+    column.cx = std::max<int>(0, client.right - GetSystemMetrics(SM_CXVSCROLL));
+    ListView_InsertColumn(handle(), 0, &column);
+}
+
+void Win32EntryList::clear()
+{
+    store_.clear();
+    shown_ = 0;
+    ListView_SetItemCountEx(handle(), 0, 0);
+}
+
+void Win32EntryList::add(std::u16string_view text)
+{
+    // The view counts its rows in an int.
+    if (store_.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw std::length_error("too many entries");
+    store_.append(text);
+    if (!flushPosted_) {
+        flushPosted_ = PostMessageW(GetParent(handle()), kPostedToControl,
+                                    static_cast<WPARAM>(GetDlgCtrlID(handle())), 0) != FALSE;
+        if (!flushPosted_)
+            showAll();
+    }
+}
+
+void Win32EntryList::onPosted()
+{
+    flushPosted_ = false;
+    showAll();
+}
+
+void Win32EntryList::showAll()
+{
+    if (store_.size() == shown_)
+        return;
+    shown_ = store_.size();
+    ListView_SetItemCountEx(handle(), static_cast<int>(shown_), LVSICF_NOSCROLL);
+}
+
+std::ptrdiff_t Win32EntryList::selectedIndex() const
+{
+    const int index = ListView_GetNextItem(handle(), -1, LVNI_SELECTED);
+    return index < 0 || static_cast<std::size_t>(index) >= store_.size() ? npos : index;
+}
+
+std::u16string Win32EntryList::item(std::ptrdiff_t index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= store_.size())
+        return {};
+    return std::u16string(store_.at(static_cast<std::size_t>(index)));
+}
+
+LRESULT Win32EntryList::onNotify(const NMHDR& header)
+{
+    switch (header.code) {
+    case LVN_GETDISPINFOW: {
+        auto& info = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header));
+        const auto row = static_cast<std::size_t>(info.item.iItem);
+        if ((info.item.mask & LVIF_TEXT) != 0 && info.item.pszText != nullptr && info.item.cchTextMax > 0) {
+            // The view gives a buffer of its own size; a longer entry is cut to fit.
+            const auto text = row < store_.size() ? store_.at(row) : std::u16string_view();
+            const auto length = std::min(text.size(), static_cast<std::size_t>(info.item.cchTextMax - 1));
+            std::copy_n(text.data(), length, info.item.pszText);
+            info.item.pszText[length] = L'\0';
+        }
+        return 0;
+    }
+    case LVN_ITEMCHANGED: {
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if ((change.uChanged & LVIF_STATE) != 0 && (change.uNewState & LVIS_SELECTED) != 0 &&
+            (change.uOldState & LVIS_SELECTED) == 0 && change.iItem >= 0)
+            raise(ControlEvent::EntrySelected);
+        return 0;
+    }
+    default: return 0;
+    }
+}
+
+} // namespace zembrel::platform::win32

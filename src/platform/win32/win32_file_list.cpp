@@ -1,0 +1,59 @@
+#include "platform/win32/win32_file_list.h"
+
+#include <commctrl.h>
+
+#include <utility>
+
+#include "platform/win32/folder_listing.h"
+#include "platform/win32/win32_text.h"
+
+namespace zembrel::platform::win32 {
+
+Win32FileList::Win32FileList(std::size_t control, std::u16string pattern, HWND parent, const PixelRect& rect)
+    : Win32Control(control, createChildControl(WC_LISTBOXW,
+                                               LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
+                                               WS_EX_CLIENTEDGE, parent, control, rect)),
+      pattern_(std::move(pattern))
+{
+}
+
+std::u16string Win32FileList::path() const
+{
+    return path_;
+}
+
+void Win32FileList::setPath(std::u16string_view path)
+{
+    std::u16string folder(path);
+    const auto contents = readFolder(folder, pattern_, u"フォルダーの内容を読めませんでした。");
+    SendMessageW(handle(), WM_SETREDRAW, FALSE, 0);
+    SendMessageW(handle(), LB_RESETCONTENT, 0, 0);
+    for (const auto& name : contents.files)
+        SendMessageW(handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(name).c_str()));
+    SendMessageW(handle(), WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(handle(), nullptr, TRUE);
+    path_ = std::move(folder);
+}
+
+std::u16string Win32FileList::selectedName() const
+{
+    const auto index = SendMessageW(handle(), LB_GETCURSEL, 0, 0);
+    if (index < 0)
+        return {};
+    const auto length = SendMessageW(handle(), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length <= 0)
+        return {};
+    std::wstring name(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto copied = SendMessageW(handle(), LB_GETTEXT, static_cast<WPARAM>(index),
+                                     reinterpret_cast<LPARAM>(name.data()));
+    name.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    return toU16(name);
+}
+
+void Win32FileList::onCommand(WORD code)
+{
+    if (code == LBN_SELCHANGE && SendMessageW(handle(), LB_GETCURSEL, 0, 0) >= 0)
+        raise(ControlEvent::FileSelected);
+}
+
+} // namespace zembrel::platform::win32

@@ -1,0 +1,144 @@
+#include "platform/win32/win32_folder_list.h"
+
+#include <commctrl.h>
+
+#include "platform/failure.h"
+#include "platform/win32/folder_listing.h"
+#include "platform/win32/win32_text.h"
+#include "platform/win32/win_path.h"
+
+namespace zembrel::platform::win32 {
+
+namespace {
+
+std::u16string withoutTrailingSeparator(std::u16string path)
+{
+    const auto rootLength = rootOf(path).size();
+    while (path.size() > rootLength && path.back() == kSeparator)
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
+Win32FolderList::Win32FolderList(std::size_t control, HWND parent, const PixelRect& rect)
+    : Win32Control(control, createChildControl(WC_LISTBOXW,
+                                               LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
+                                                   LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
+                                               WS_EX_CLIENTEDGE, parent, control, rect))
+{
+}
+
+std::u16string Win32FolderList::path() const
+{
+    return path_;
+}
+
+void Win32FolderList::setPath(std::u16string_view path)
+{
+    show(withoutTrailingSeparator(fullPathName(path)));
+    raise(ControlEvent::PathChanged);
+}
+
+void Win32FolderList::openAtStart(std::u16string_view path)
+{
+    auto folder = withoutTrailingSeparator(fullPathName(path));
+    for (;;) {
+        try {
+            show(folder);
+            return;
+        } catch (const Failure&) {
+            const auto chain = foldersDownTo(folder);
+            if (chain.size() < 2) {
+                path_ = folder; // nothing readable at all: an empty list on the root
+                return;
+            }
+            folder = chain[chain.size() - 2];
+        }
+    }
+}
+
+void Win32FolderList::setFont(HFONT font)
+{
+    Win32Control::setFont(font);
+    const HDC dc = GetDC(handle());
+    const auto old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(handle(), dc);
+    indent_ = metrics.tmAveCharWidth * 2;
+    SendMessageW(handle(), LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
+}
+
+void Win32FolderList::onCommand(WORD code)
+{
+    if (code == LBN_DBLCLK)
+        openSelected();
+}
+
+void Win32FolderList::onEnter()
+{
+    openSelected();
+}
+
+void Win32FolderList::openSelected()
+{
+    const auto index = SendMessageW(handle(), LB_GETCURSEL, 0, 0);
+    if (index < 0 || static_cast<std::size_t>(index) >= paths_.size())
+        return;
+    const auto target = paths_[static_cast<std::size_t>(index)];
+    guard([this, &target] { setPath(target); });
+}
+
+void Win32FolderList::show(const std::u16string& folder)
+{
+    const auto contents = readFolder(folder, {}, u"フォルダーを開けませんでした。");
+    const auto chain = foldersDownTo(folder);
+
+    std::vector<std::u16string> paths;
+    paths.reserve(chain.size() + contents.folders.size());
+    SendMessageW(handle(), WM_SETREDRAW, FALSE, 0);
+    SendMessageW(handle(), LB_RESETCONTENT, 0, 0);
+    const auto add = [this, &paths](std::u16string_view name, std::u16string itemPath, std::size_t depth) {
+        const auto index = SendMessageW(handle(), LB_ADDSTRING, 0,
+                                        reinterpret_cast<LPARAM>(toWide(name).c_str()));
+        SendMessageW(handle(), LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(depth));
+        paths.push_back(std::move(itemPath));
+    };
+    for (std::size_t depth = 0; depth < chain.size(); ++depth)
+        add(lastName(chain[depth]), chain[depth], depth);
+    for (const auto& name : contents.folders)
+        add(name, childPath(folder, name), chain.size());
+    const auto open = static_cast<WPARAM>(chain.size() - 1);
+    SendMessageW(handle(), LB_SETCURSEL, open, 0);
+    SendMessageW(handle(), WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(handle(), nullptr, TRUE);
+    paths_ = std::move(paths);
+    path_ = folder;
+}
+
+void Win32FolderList::onDrawItem(const DRAWITEMSTRUCT& item)
+{
+    if (item.itemID == static_cast<UINT>(-1))
+        return;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    const HDC dc = item.hDC;
+    FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+
+    const auto length = SendMessageW(handle(), LB_GETTEXTLEN, item.itemID, 0);
+    std::wstring name(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+    if (length > 0)
+        SendMessageW(handle(), LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(name.data()));
+    RECT text = item.rcItem;
+    text.left += 2 + static_cast<int>(item.itemData) * indent_;
+    // Names are shown as they are: no '&' mnemonics, no tabs expanded.
+    DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if ((item.itemState & ODS_FOCUS) != 0)
+        DrawFocusRect(dc, &item.rcItem);
+}
+
+} // namespace zembrel::platform::win32

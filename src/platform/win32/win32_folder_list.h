@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/win32/win32_control.h"
+
+namespace zembrel::platform::win32 {
+
+// The folders from the root down to the open one, then the open one's subfolders, indented by
+// depth. A folder opens on double click or Enter; a mere highlight changes nothing.
+class Win32FolderList final : public FolderList, public Win32Control {
+public:
+    Win32FolderList(std::size_t control, HWND parent, const PixelRect& rect);
+
+    std::u16string path() const override;
+    void setPath(std::u16string_view path) override;
+
+    // The start folder, or the nearest folder above it that can be read; raises nothing.
+    void openAtStart(std::u16string_view path);
+
+    void setFont(HFONT font) override;
+    void onCommand(WORD code) override;
+    void onDrawItem(const DRAWITEMSTRUCT& item) override;
+    void onEnter() override;
+
+private:
+    // Reads the folder first, so a failure leaves the list as it was.
+    void show(const std::u16string& folder);
+    void openSelected();
+
+    std::vector<std::u16string> paths_; // one for each item
+    std::u16string path_;
+    int indent_ = 12;
+};
+
+} // namespace zembrel::platform::win32

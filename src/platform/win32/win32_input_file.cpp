@@ -1,0 +1,87 @@
+#include "platform/win32/win32_input_file.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/win32/win32_text.h"
+#include "platform/win32/win_error.h"
+#include "platform/win32/win_path.h"
+
+namespace zembrel::platform::win32 {
+
+namespace {
+
+class Win32InputFile final : public InputFile {
+public:
+    Win32InputFile(HANDLE handle, std::uint64_t size, std::u16string displayPath)
+        : handle_(handle), size_(size), displayPath_(std::move(displayPath))
+    {
+    }
+    ~Win32InputFile() override { CloseHandle(handle_); }
+
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
+        DWORD count = 0;
+        if (!ReadFile(handle_, buffer, wanted, &count, nullptr))
+            fail(GetLastError());
+        return count;
+    }
+
+    void rewind() override
+    {
+        if (!SetFilePointerEx(handle_, LARGE_INTEGER{}, nullptr, FILE_BEGIN))
+            fail(GetLastError());
+    }
+
+    std::uint64_t size() const override { return size_; }
+
+private:
+    [[noreturn]] void fail(DWORD error) const
+    {
+        throwSystemFailure(error, u"ファイルを読み込めませんでした。", displayPath_);
+    }
+
+    HANDLE handle_;
+    std::uint64_t size_;
+    std::u16string displayPath_;
+};
+
+[[noreturn]] void throwOpenFailure(DWORD error, std::u16string_view path)
+{
+    throwSystemFailure(error, u"ファイルを開けませんでした。", path);
+}
+
+} // namespace
+
+std::unique_ptr<InputFile> openWin32InputFile(std::u16string_view path)
+{
+    const std::wstring native = toWide(extendedLengthPath(path));
+    const HANDLE handle = CreateFileW(native.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                                      nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        throwOpenFailure(GetLastError(), path);
+
+    LARGE_INTEGER size{};
+    const bool isDisk = GetFileType(handle) == FILE_TYPE_DISK;
+    if (!isDisk || !GetFileSizeEx(handle, &size)) {
+        const DWORD error = isDisk ? GetLastError() : ERROR_INVALID_PARAMETER;
+        CloseHandle(handle);
+        if (!isDisk)
+            throwSystemFailure(error, u"通常のファイルではないので開けませんでした。", path);
+        throwOpenFailure(error, path);
+    }
+    try {
+        return std::make_unique<Win32InputFile>(handle, static_cast<std::uint64_t>(size.QuadPart),
+                                                std::u16string(path));
+    } catch (...) {
+        CloseHandle(handle);
+        throw;
+    }
+}
+
+} // namespace zembrel::platform::win32

@@ -1,0 +1,32 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "app/startup.h"
+#include "platform/failure.h"
+#include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_text.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
+{
+    // A drive with no medium fails at once instead of asking for a disk: the program reports it
+    // as it reports any other failure.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES;
+    InitCommonControlsEx(&controls);
+
+    try {
+        zembrel::platform::win32::Win32Platform platform(instance);
+        return zembrel::app::run(platform);
+    } catch (const zembrel::platform::Failure& failure) {
+        // Only start-up can get here: afterwards every failure is reported where it happens.
+        const std::wstring text = L"エラー " + std::to_wstring(failure.number()) + L"\n\n" +
+                                  zembrel::platform::win32::toWide(failure.description());
+        MessageBoxW(nullptr, text.c_str(), L"Zembrel", MB_OK | MB_ICONERROR);
+        return EXIT_FAILURE;
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "platform/system.h"
+
+namespace zembrel::platform::win32 {
+
+class Win32System final : public System {
+public:
+    Win32System();
+    ~Win32System();
+
+    // The window that owns the clipboard's contents and the error reports.
+    void setOwner(HWND owner) { owner_ = owner; }
+
+    char16_t separator() const override;
+    std::unique_ptr<InputFile> openInputFile(std::u16string_view path) override;
+    const TextDecoder& legacyDecoder() const override;
+    void setClipboardText(std::u16string_view text) override;
+    void end() override;
+    void report(const Failure& failure) override;
+    void reportOutOfMemory() override;
+
+private:
+    HWND owner_ = nullptr;
+    mutable std::unique_ptr<TextDecoder> legacy_;
+};
+
+} // namespace zembrel::platform::win32

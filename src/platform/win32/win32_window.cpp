@@ -1,0 +1,306 @@
+#include "platform/win32/win32_window.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "platform/failure.h"
+#include "platform/win32/control_ids.h"
+#include "platform/win32/res/resource_ids.h"
+#include "platform/win32/win32_drive_list.h"
+#include "platform/win32/win32_entry_box.h"
+#include "platform/win32/win32_entry_list.h"
+#include "platform/win32/win32_file_list.h"
+#include "platform/win32/win32_folder_list.h"
+#include "platform/win32/win32_text.h"
+#include "platform/win32/win_error.h"
+
+namespace zembrel::platform::win32 {
+
+namespace {
+
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
+// Tab and the arrow keys move into the controls, as in a dialog box.
+constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
+
+// A push button raises pressed, by mouse, Space or Enter.
+class Win32Button final : public Win32Control {
+public:
+    Win32Button(std::size_t control, std::u16string_view caption, HWND parent, const PixelRect& rect)
+        : Win32Control(control, createChildControl(WC_BUTTONW, BS_PUSHBUTTON, 0, parent, control, rect))
+    {
+        SetWindowTextW(handle(), toWide(caption).c_str());
+    }
+
+    void onCommand(WORD code) override
+    {
+        if (code == BN_CLICKED)
+            raise(ControlEvent::Pressed);
+    }
+
+    void onEnter() override { SendMessageW(handle(), BM_CLICK, 0, 0); }
+};
+
+int systemDpi()
+{
+    const HDC screen = GetDC(nullptr);
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen != nullptr)
+        ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+int pixels(int twips, int dpi)
+{
+    return MulDiv(twips, dpi, 1440);
+}
+
+PixelRect pixels(const TwipsRect& rect, int dpi)
+{
+    return {pixels(rect.left, dpi), pixels(rect.top, dpi), pixels(rect.width, dpi), pixels(rect.height, dpi)};
+}
+
+// The font the system uses for message boxes and dialogs, at the system DPI.
+HFONT createUiFont()
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return CreateFontIndirectW(&metrics.lfMessageFont);
+    return nullptr;
+}
+
+HICON loadIcon(HINSTANCE instance, int sizeMetric)
+{
+    const int size = GetSystemMetrics(sizeMetric);
+    return static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(IDI_ZEMBREL), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+void registerWindowClass(HINSTANCE instance, HICON icon, HICON smallIcon, WNDPROC procedure)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon;
+    windowClass.hIconSm = smallIcon;
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    windowClass.lpszClassName = kMainWindowClass;
+    if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        throwSystemFailure(GetLastError(), u"ウィンドウを作れませんでした。");
+}
+
+} // namespace
+
+Win32Window::Win32Window(HINSTANCE instance, const WindowLayout& layout)
+    : icon_(loadIcon(instance, SM_CXICON)), smallIcon_(loadIcon(instance, SM_CXSMICON))
+{
+    registerWindowClass(instance, icon_, smallIcon_, &Win32Window::windowProc);
+    const int dpi = systemDpi();
+    RECT frame{0, 0, pixels(layout.clientWidth, dpi), pixels(layout.clientHeight, dpi)};
+    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
+    const std::wstring title = toWide(layout.title);
+    // The window procedure stores this in the window as WM_NCCREATE arrives.
+    CreateWindowExW(kWindowExStyle, kMainWindowClass, title.c_str(), kWindowStyle, CW_USEDEFAULT,
+                    CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                    instance, this);
+    if (handle_ == nullptr)
+        throwSystemFailure(GetLastError(), u"ウィンドウを作れませんでした。");
+    SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+
+    font_ = createUiFont();
+    createControls(layout, dpi);
+    openAtStart();
+}
+
+Win32Window::~Win32Window()
+{
+    routing_ = false;
+    if (handle_ != nullptr)
+        DestroyWindow(handle_);
+    if (font_ != nullptr)
+        DeleteObject(font_);
+    if (icon_ != nullptr)
+        DestroyIcon(icon_);
+    if (smallIcon_ != nullptr)
+        DestroyIcon(smallIcon_);
+}
+
+void Win32Window::createControls(const WindowLayout& layout, int dpi)
+{
+    const HFONT font = font_ != nullptr ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+        const auto& placement = layout.controls[i];
+        const auto rect = pixels(placement.rect, dpi);
+        switch (placement.kind) {
+        case ControlKind::DriveList: controls_.push_back(std::make_unique<Win32DriveList>(i, handle_, rect)); break;
+        case ControlKind::FolderList: controls_.push_back(std::make_unique<Win32FolderList>(i, handle_, rect)); break;
+        case ControlKind::FileList:
+            controls_.push_back(
+                std::make_unique<Win32FileList>(i, std::u16string(placement.namePattern), handle_, rect));
+            break;
+        case ControlKind::EntryList: controls_.push_back(std::make_unique<Win32EntryList>(i, handle_, rect)); break;
+        case ControlKind::EntryBox: controls_.push_back(std::make_unique<Win32EntryBox>(i, handle_, rect)); break;
+        case ControlKind::Button:
+            controls_.push_back(std::make_unique<Win32Button>(i, placement.caption, handle_, rect));
+            break;
+        }
+        // Created in layout order, which is the tab order.
+        controls_.back()->setFont(font);
+    }
+}
+
+void Win32Window::openAtStart()
+{
+    // The browsing controls start on the process's current folder, in step with each other.
+    const DWORD length = GetCurrentDirectoryW(0, nullptr);
+    std::wstring current(length, L'\0');
+    current.resize(GetCurrentDirectoryW(length, current.data()));
+    std::u16string start = toU16(current);
+    for (auto& c : controls_) {
+        if (auto* folders = dynamic_cast<Win32FolderList*>(c.get())) {
+            folders->openAtStart(start);
+            start = folders->path();
+        }
+    }
+    for (auto& c : controls_) {
+        if (auto* files = dynamic_cast<Win32FileList*>(c.get())) {
+            try {
+                files->setPath(start);
+            } catch (const Failure&) {
+                // The folder list has found the nearest readable folder; an empty list is all
+                // that can be shown if it vanished since.
+            }
+        } else if (auto* drives = dynamic_cast<Win32DriveList*>(c.get())) {
+            drives->showDriveOf(start);
+        }
+    }
+}
+
+template <typename T>
+T& Win32Window::control(std::size_t index)
+{
+    auto* control = dynamic_cast<T*>(controls_.at(index).get());
+    if (control == nullptr)
+        throw std::logic_error("control kind differs from the layout");
+    return *control;
+}
+
+DriveList& Win32Window::driveList(std::size_t control) { return this->control<Win32DriveList>(control); }
+FolderList& Win32Window::folderList(std::size_t control) { return this->control<Win32FolderList>(control); }
+FileList& Win32Window::fileList(std::size_t control) { return this->control<Win32FileList>(control); }
+EntryList& Win32Window::entryList(std::size_t control) { return this->control<Win32EntryList>(control); }
+EntryBox& Win32Window::entryBox(std::size_t control) { return this->control<Win32EntryBox>(control); }
+
+void Win32Window::show(EventSink& sink)
+{
+    for (auto& c : controls_)
+        c->connectSink(sink);
+    ShowWindow(handle_, SW_SHOWNORMAL);
+    UpdateWindow(handle_);
+    if (!controls_.empty())
+        SetFocus(controls_.front()->handle());
+}
+
+void Win32Window::rethrowEscaped()
+{
+    if (escaped_)
+        std::rethrow_exception(std::exchange(escaped_, nullptr));
+}
+
+Win32Control* Win32Window::controlById(WPARAM id) const
+{
+    const auto index = static_cast<std::size_t>(id) - static_cast<std::size_t>(kFirstControlId);
+    return id >= static_cast<WPARAM>(kFirstControlId) && index < controls_.size() ? controls_[index].get()
+                                                                                 : nullptr;
+}
+
+Win32Control* Win32Window::controlByHandle(HWND window) const
+{
+    for (const auto& c : controls_) {
+        if (c->handle() == window)
+            return c.get();
+    }
+    return nullptr;
+}
+
+LRESULT CALLBACK Win32Window::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->handle_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    try {
+        return self->handleMessage(message, wParam, lParam);
+    } catch (...) {
+        if (!self->escaped_)
+            self->escaped_ = std::current_exception();
+        PostQuitMessage(1);
+        return 0;
+    }
+}
+
+LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (!routing_)
+            break;
+        if (lParam != 0) {
+            if (auto* control = controlById(LOWORD(wParam)))
+                control->onCommand(HIWORD(wParam));
+        } else if (LOWORD(wParam) == IDOK) {
+            // Enter, as the dialog manager reports it: the focused control decides what it means.
+            if (auto* control = controlByHandle(GetFocus()))
+                control->onEnter();
+        }
+        return 0;
+    case WM_NOTIFY:
+        if (routing_) {
+            const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+            if (auto* control = controlByHandle(header.hwndFrom))
+                return control->onNotify(header);
+        }
+        return 0;
+    case WM_DRAWITEM:
+        if (auto* control = controlById(wParam)) {
+            control->onDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        }
+        break;
+    case kPostedToControl:
+        if (auto* control = routing_ ? controlById(wParam) : nullptr)
+            control->onPosted();
+        return 0;
+    case WM_ACTIVATE:
+        // Coming back to the window puts the focus back where the user left it.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(handle_, focus))
+                lastFocus_ = focus;
+        } else if (lastFocus_ != nullptr && IsWindow(lastFocus_)) {
+            SetFocus(lastFocus_);
+            return 0;
+        }
+        break;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_NCDESTROY: {
+        const HWND window = std::exchange(handle_, nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    default: break;
+    }
+    return DefWindowProcW(handle_, message, wParam, lParam);
+}
+
+} // namespace zembrel::platform::win32

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "platform/window.h"
+#include "platform/win32/win32_control.h"
+
+namespace zembrel::platform::win32 {
+
+// The main window: a top-level window whose controls keep the layout's places for good, and
+// that routes each control's notifications to the control.
+class Win32Window final : public Window {
+public:
+    Win32Window(HINSTANCE instance, const WindowLayout& layout);
+    ~Win32Window() override;
+
+    DriveList& driveList(std::size_t control) override;
+    FolderList& folderList(std::size_t control) override;
+    FileList& fileList(std::size_t control) override;
+    EntryList& entryList(std::size_t control) override;
+    EntryBox& entryBox(std::size_t control) override;
+    void show(EventSink& sink) override;
+
+    // Null once the window is destroyed.
+    HWND handle() const { return handle_; }
+    // An exception cannot cross the system's code between DispatchMessage and the window
+    // procedure: the procedure keeps it, and the event loop throws it again from here.
+    void rethrowEscaped();
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    Win32Control* controlById(WPARAM id) const;
+    Win32Control* controlByHandle(HWND window) const;
+    template <typename T>
+    T& control(std::size_t index);
+    void createControls(const WindowLayout& layout, int dpi);
+    void openAtStart();
+
+    HWND handle_ = nullptr;
+    HFONT font_ = nullptr;
+    HICON icon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    HWND lastFocus_ = nullptr;
+    // Off while the window is torn down: the handlers it would reach are gone by then.
+    bool routing_ = true;
+    std::exception_ptr escaped_;
+    std::vector<std::unique_ptr<Win32Control>> controls_;
+};
+
+} // namespace zembrel::platform::win32
