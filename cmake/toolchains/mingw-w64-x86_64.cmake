@@ -3,8 +3,10 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(ZEMBREL_MINGW_PREFIX x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${ZEMBREL_MINGW_PREFIX}-gcc)
-set(CMAKE_CXX_COMPILER ${ZEMBREL_MINGW_PREFIX}-g++)
+# The POSIX thread model: GCC 12's win32 one has no std::mutex, which GoogleTest needs. The
+# program starts no thread, and -static links the thread library in.
+set(CMAKE_C_COMPILER ${ZEMBREL_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${ZEMBREL_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${ZEMBREL_MINGW_PREFIX}-windres)
 set(CMAKE_OBJDUMP ${ZEMBREL_MINGW_PREFIX}-objdump)
 
