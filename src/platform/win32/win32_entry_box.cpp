@@ -15,6 +15,21 @@ namespace {
 // the window would freeze. Typing stops at the same length.
 constexpr std::size_t kMaxUnits = 100'000;
 
+// A multi-line edit asks the dialog manager for every key, Tab included; without Tab it moves
+// the focus on as in any dialog box, and Ctrl+Tab still types a tab.
+LRESULT CALLBACK passTabOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR)
+{
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(window, &passTabOn, id);
+    LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    if (message == WM_GETDLGCODE && lParam != 0) {
+        const auto& key = *reinterpret_cast<const MSG*>(lParam);
+        if (key.message == WM_KEYDOWN && key.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0)
+            result &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+    }
+    return result;
+}
+
 } // namespace
 
 Win32EntryBox::Win32EntryBox(std::size_t control, HWND parent, const PixelRect& rect)
@@ -23,6 +38,7 @@ Win32EntryBox::Win32EntryBox(std::size_t control, HWND parent, const PixelRect& 
                                                WS_EX_CLIENTEDGE, parent, control, rect))
 {
     SendMessageW(handle(), EM_SETLIMITTEXT, kMaxUnits, 0);
+    SetWindowSubclass(handle(), &passTabOn, 0, 0);
 }
 
 std::u16string Win32EntryBox::text() const
