@@ -54,8 +54,16 @@ FolderContents readFolder(std::u16string_view folder, std::u16string_view patter
     FolderContents contents;
     if (find.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND) // an empty drive root has not even "." in it
-            return contents;
+        // An empty drive root has not even "." in it; a folder that is gone says the same on
+        // some systems, so its absence is asked for by name.
+        if (error == ERROR_FILE_NOT_FOUND) {
+            const std::wstring native = toWide(extendedLengthPath(folder));
+            const DWORD attributes = GetFileAttributesW(native.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                return contents;
+            throwSystemFailure(attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY,
+                               failureSentence, folder);
+        }
         throwSystemFailure(error, failureSentence, folder);
     }
     do {

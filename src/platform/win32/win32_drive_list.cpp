@@ -70,7 +70,13 @@ std::u16string Win32DriveList::drive() const
 void Win32DriveList::showDriveOf(std::u16string_view path)
 {
     const auto root = driveRootOf(path);
-    fill(root);
+    bool listed = false;
+    for (const auto& d : drives_)
+        listed = listed || sameRoot(d.root, root);
+    if (listed)
+        select(root);
+    else
+        fill(root);
     followed_ = root;
 }
 

@@ -74,6 +74,24 @@ std::u16string Win32EntryList::item(std::ptrdiff_t index) const
     return std::u16string(store_.at(static_cast<std::size_t>(index)));
 }
 
+LRESULT Win32EntryList::findFrom(int start, std::u16string_view prefix) const
+{
+    const auto count = static_cast<int>(shown_);
+    if (count == 0 || prefix.empty())
+        return -1;
+    const int first = start >= 0 && start < count ? start : 0;
+    for (int step = 0; step < count; ++step) {
+        const int row = (first + step) % count;
+        const auto text = store_.at(static_cast<std::size_t>(row));
+        if (text.size() >= prefix.size() &&
+            CompareStringOrdinal(reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(prefix.size()),
+                                 reinterpret_cast<const wchar_t*>(prefix.data()), static_cast<int>(prefix.size()),
+                                 TRUE) == CSTR_EQUAL)
+            return row;
+    }
+    return -1;
+}
+
 LRESULT Win32EntryList::onNotify(const NMHDR& header)
 {
     switch (header.code) {
@@ -88,6 +106,13 @@ LRESULT Win32EntryList::onNotify(const NMHDR& header)
             info.item.pszText[length] = L'\0';
         }
         return 0;
+    }
+    case LVN_ODFINDITEMW: {
+        // Typing in the list jumps to the next entry that starts with what was typed.
+        const auto& find = reinterpret_cast<const NMLVFINDITEMW&>(header);
+        if ((find.lvfi.flags & LVFI_STRING) == 0 || find.lvfi.psz == nullptr)
+            return -1;
+        return findFrom(find.iStart, reinterpret_cast<const char16_t*>(find.lvfi.psz));
     }
     case LVN_ITEMCHANGED: {
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);

@@ -23,6 +23,8 @@ public:
 
 private:
     void showAll();
+    // The first shown entry from start on, wrapping round, that begins with prefix; or -1.
+    LRESULT findFrom(int start, std::u16string_view prefix) const;
 
     text::EntryStore store_;
     std::size_t shown_ = 0;
