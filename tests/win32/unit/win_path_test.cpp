@@ -69,7 +69,11 @@ TEST(WinPath, BareDriveMeansItsCurrentFolder)
     current.resize(GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data()));
     const auto here = toU16(current);
     ASSERT_NE(driveLetterOf(here), 0);
-    EXPECT_EQ(fullPathName(here.substr(0, 2)), here);
+    // With or without a trailing separator, depending on the system.
+    auto drive = fullPathName(here.substr(0, 2));
+    if (drive.size() > here.size() && drive.back() == u'\\')
+        drive.pop_back();
+    EXPECT_EQ(drive, here);
     EXPECT_EQ(fullPathName(here + u"\\sub\\..\\/"), here + u"\\");
 }
 
