@@ -1,0 +1,40 @@
+#include "commands.h"
+
+#include <limits>
+
+#include "steps.h"
+
+namespace zembrel::win32_driver {
+
+namespace {
+
+constexpr std::size_t kMany = std::numeric_limits<std::size_t>::max();
+
+} // namespace
+
+const std::vector<Command>& commands()
+{
+    static const std::vector<Command> all = {
+        {L"window", L"", 0, 0, window},
+        {L"drive", L"LETTER", 1, 1, drive},
+        {L"select-drive", L"LETTER", 1, 1, selectDrive},
+        {L"folders", L"PATH_ITEM... [-- SUBFOLDER...]", 1, kMany, folders},
+        {L"files", L"[NAME...]", 0, kMany, files},
+        {L"select-file", L"NAME", 1, 1, selectFile},
+        {L"entries", L"[TEXT...]", 0, kMany, entries},
+        {L"select-entry", L"INDEX", 1, 1, selectEntry},
+        {L"text", L"TEXT", 1, 1, text},
+        {L"set-text", L"TEXT", 1, 1, setText},
+        {L"press", L"copy|exit", 1, 1, pressButton},
+        {L"clipboard", L"TEXT", 1, 1, clipboard},
+        {L"report", L"[PART...]", 0, kMany, report},
+        {L"copy-while-clipboard-held", L"[PART...]", 0, kMany, copyWhileClipboardHeld},
+        {L"close", L"", 0, 0, close},
+        {L"shot", L"FILE.bmp", 1, 1, shot},
+        {L"subst", L"LETTER FOLDER", 2, 2, subst},
+        {L"unsubst", L"LETTER", 1, 1, unsubst},
+    };
+    return all;
+}
+
+} // namespace zembrel::win32_driver

@@ -1,0 +1,162 @@
+#include "steps.h"
+
+#include <windows.h>
+
+#include <cwctype>
+
+#include "app_window.h"
+#include "expect.h"
+#include "remote_list_view.h"
+#include "ui/form1.h"
+
+namespace zembrel::win32_driver {
+
+namespace {
+
+namespace c = ui::control;
+
+int indexOf(const std::vector<std::wstring>& items, const std::wstring& item, const wchar_t* what)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i] == item)
+            return static_cast<int>(i);
+    }
+    fail(std::wstring(what) + L" has no item " + quoted(item) + L"; it has " + listed(items));
+}
+
+std::wstring drivePrefix(const std::wstring& letter)
+{
+    if (letter.size() != 1 || !IsCharAlphaW(letter[0]))
+        fail(L"a drive is one letter, not " + quoted(letter));
+    return std::wstring(1, static_cast<wchar_t>(towlower(letter[0]))) + L":";
+}
+
+} // namespace
+
+void drive(const Args& args)
+{
+    const App app = waitForApp();
+    HWND combo = control(app, c::Drive1);
+    const std::wstring want = drivePrefix(args[0]);
+    std::wstring got;
+    const bool ok = pollUntil([&] {
+        const auto items = comboBoxItems(combo);
+        const auto at = sendTo(combo, CB_GETCURSEL);
+        got = at >= 0 && static_cast<std::size_t>(at) < items.size() ? items[static_cast<std::size_t>(at)] : L"";
+        return got.rfind(want, 0) == 0;
+    });
+    if (!ok)
+        fail(L"drive list: want the selected drive to be " + want + L", got " + quoted(got) +
+             L" of " + listed(comboBoxItems(combo)));
+    say(L"drive list ok: " + quoted(got) + L" selected");
+}
+
+void selectDrive(const Args& args)
+{
+    const App app = waitForApp();
+    HWND combo = control(app, c::Drive1);
+    const std::wstring want = drivePrefix(args[0]);
+    const auto items = comboBoxItems(combo);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].rfind(want, 0) == 0) {
+            sendTo(combo, CB_SETCURSEL, i);
+            postNotification(app, c::Drive1, CBN_SELCHANGE);
+            say(L"selected drive " + quoted(items[i]));
+            return;
+        }
+    }
+    fail(L"drive list has no " + want + L"; it has " + listed(items));
+}
+
+// folders PATH_ITEM... [-- SUBFOLDER...]: the last path item is the open folder, and selected.
+void folders(const Args& args)
+{
+    const App app = waitForApp();
+    HWND list = control(app, c::Dir1);
+    std::vector<std::wstring> want;
+    int open = -1;
+    for (const auto& arg : args) {
+        if (arg == L"--" && open < 0)
+            open = static_cast<int>(want.size()) - 1;
+        else
+            want.push_back(arg);
+    }
+    if (open < 0)
+        open = static_cast<int>(want.size()) - 1;
+    expectItems(L"folder list", want, [&] { return listBoxItems(list); });
+    const auto selected = sendTo(list, LB_GETCURSEL);
+    if (selected != open)
+        fail(L"folder list: want item " + std::to_wstring(open) + L" selected (the open folder), got " +
+             std::to_wstring(selected));
+}
+
+void files(const Args& args)
+{
+    const App app = waitForApp();
+    HWND list = control(app, c::File1);
+    expectItems(L"file list", args, [&] { return listBoxItems(list); });
+}
+
+void selectFile(const Args& args)
+{
+    const App app = waitForApp();
+    HWND list = control(app, c::File1);
+    const int at = indexOf(listBoxItems(list), args[0], L"the file list");
+    if (sendTo(list, LB_SETCURSEL, static_cast<WPARAM>(at)) != at)
+        fail(L"the file list refused to select " + quoted(args[0]));
+    postNotification(app, c::File1, LBN_SELCHANGE);
+    say(L"selected file " + quoted(args[0]));
+}
+
+void entries(const Args& args)
+{
+    const App app = waitForApp();
+    const RemoteListView list(app, control(app, c::List1));
+    const auto want = static_cast<int>(args.size());
+    expectItems(L"entry list", args, [&] {
+        // Entries come in batches: only a full count is worth reading.
+        std::vector<std::wstring> got;
+        const int count = list.count();
+        for (int i = 0; i < count && count == want; ++i)
+            got.push_back(list.itemText(i));
+        if (count != want)
+            got.assign(1, L"(" + std::to_wstring(count) + L" entries)");
+        return got;
+    });
+}
+
+void selectEntry(const Args& args)
+{
+    const App app = waitForApp();
+    const RemoteListView list(app, control(app, c::List1));
+    const int index = _wtoi(args[0].c_str());
+    if (index < 0 || index >= list.count())
+        fail(L"no entry " + args[0] + L": the entry list has " + std::to_wstring(list.count()));
+    list.select(index);
+    if (list.selected() != index)
+        fail(L"entry " + args[0] + L" did not become selected");
+    say(L"selected entry " + args[0]);
+    expectText(app, list.itemText(index));
+}
+
+// A drive made while the session runs: Wine's mount manager read the prefix's dosdevices links
+// when the session started, and files under a new link open, but the drive list comes from the
+// DOS device names, which is where this adds it, as `subst` does on Windows.
+void subst(const Args& args)
+{
+    const std::wstring name = drivePrefix(args[0]);
+    if (!DefineDosDeviceW(0, name.c_str(), args[1].c_str()))
+        fail(L"could not define drive " + name + L" as " + quoted(args[1]) + L" (error " +
+             std::to_wstring(GetLastError()) + L")");
+    say(L"drive " + name + L" is " + quoted(args[1]));
+}
+
+void unsubst(const Args& args)
+{
+    const std::wstring name = drivePrefix(args[0]);
+    if (!DefineDosDeviceW(DDD_REMOVE_DEFINITION, name.c_str(), nullptr))
+        fail(L"could not remove drive " + name + L" (error " + std::to_wstring(GetLastError()) + L")");
+    say(L"drive " + name + L" removed");
+}
+
+} // namespace zembrel::win32_driver

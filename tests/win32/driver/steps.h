@@ -1,0 +1,32 @@
+#pragma once
+
+#include "commands.h"
+
+// The steps behind the subcommands (see commands() for their arguments).
+namespace zembrel::win32_driver {
+
+// The lists: drive, folder, file and entry list.
+void drive(const Args& args);
+void selectDrive(const Args& args);
+void folders(const Args& args);
+void files(const Args& args);
+void selectFile(const Args& args);
+void entries(const Args& args);
+void selectEntry(const Args& args);
+
+// The window, the entry box, the buttons, the clipboard and the error report.
+void window(const Args& args);
+void text(const Args& args);
+void setText(const Args& args);
+void pressButton(const Args& args);
+void clipboard(const Args& args);
+void report(const Args& args);
+void copyWhileClipboardHeld(const Args& args);
+void close(const Args& args);
+void shot(const Args& args);
+
+// The session's drives.
+void subst(const Args& args);
+void unsubst(const Args& args);
+
+} // namespace zembrel::win32_driver

@@ -1,0 +1,113 @@
+#include "steps.h"
+
+#include <windows.h>
+
+#include "app_window.h"
+#include "clipboard.h"
+#include "expect.h"
+#include "report_box.h"
+#include "screenshot.h"
+#include "ui/form1.h"
+
+namespace zembrel::win32_driver {
+
+namespace {
+
+namespace c = ui::control;
+
+// Checks a report's message against the wanted parts, after it is closed so the program runs on.
+void expectReport(const std::wstring& message, const Args& parts)
+{
+    say(L"error report: " + quoted(message));
+    for (const auto& part : parts) {
+        if (message.find(part) == std::wstring::npos)
+            fail(L"the error report lacks " + quoted(part));
+    }
+}
+
+} // namespace
+
+void window(const Args&)
+{
+    const App app = waitForApp();
+    say(L"window up, process " + std::to_wstring(app.processId));
+}
+
+void text(const Args& args)
+{
+    expectText(waitForApp(), args[0]);
+}
+
+void setText(const Args& args)
+{
+    const App app = waitForApp();
+    sendTo(control(app, c::Text1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(args[0].c_str()));
+    expectText(app, args[0]);
+}
+
+void pressButton(const Args& args)
+{
+    const App app = waitForApp();
+    if (args[0] == L"copy") {
+        // A later check of the clipboard must not be met by what an earlier copy left there.
+        emptyClipboard();
+        press(app, c::Command1);
+    } else if (args[0] == L"exit") {
+        press(app, c::Command2);
+    } else {
+        fail(L"no button " + quoted(args[0]) + L" (copy or exit)");
+    }
+    say(L"pressed " + args[0]);
+}
+
+void clipboard(const Args& args)
+{
+    expectClipboard(args[0]);
+}
+
+void report(const Args& args)
+{
+    const App app = waitForApp();
+    HWND box = waitForReport(app);
+    const std::wstring message = reportText(box);
+    closeReport(box);
+    expectReport(message, args);
+}
+
+// With the clipboard held open by this process, コピー must end in a report and leave the entry
+// box as it was; once the clipboard is free, コピー works.
+void copyWhileClipboardHeld(const Args& args)
+{
+    const App app = waitForApp();
+    const std::wstring kept = windowText(control(app, c::Text1));
+    std::wstring message;
+    {
+        ClipboardHold hold;
+        say(L"holding the clipboard open");
+        press(app, c::Command1);
+        HWND box = waitForReport(app);
+        message = reportText(box);
+        hold.release();
+        closeReport(box);
+    }
+    expectReport(message, args);
+    expectText(app, kept);
+    press(app, c::Command1);
+    expectClipboard(kept);
+}
+
+void close(const Args&)
+{
+    const App app = waitForApp();
+    if (!PostMessageW(app.main, WM_CLOSE, 0, 0))
+        fail(L"could not post WM_CLOSE");
+    say(L"posted WM_CLOSE");
+}
+
+void shot(const Args& args)
+{
+    saveScreenshot(args[0]);
+    say(L"screenshot " + args[0]);
+}
+
+} // namespace zembrel::win32_driver

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Another drive: Wine makes a drive of each link in the prefix's dosdevices folder, so d: is a
+# fixture folder here. Picking d: opens its root, and loading a file there proves that the root
+# "D:\" and the file's name were joined with exactly one separator (the program opens files by
+# \\?\ paths, which nothing tidies).
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+drive_root="$E2E_WORK/d"
+mkdir "$drive_root"
+printf '%s\r\n' '(｀・ω・´)ゞ' 'd:\' >"$drive_root/root.txt"
+printf 'start\n' >"$FIXTURE/here.txt"
+
+link="$WINEPREFIX/dosdevices/d:"
+[[ ! -e "$link" && ! -L "$link" ]] || e2e_fail "the prefix already has a drive d: ($link)"
+ln -s "$drive_root" "$link"
+e2e_on_exit rm -f -- "$(printf '%q' "$link")"
+# The session's mount manager listed the drives when it started: name the new one as well, or
+# files on it open but the drive list does not show it.
+step subst d "$(win_path "$drive_root")"
+e2e_on_exit step unsubst d
+
+app_start
+step files here.txt
+step select-drive d
+step drive d
+step folders 'D:\'
+step files root.txt
+step select-file root.txt
+step entries '(｀・ω・´)ゞ' 'd:\'
+
+step press exit
+app_expect_exit_ok
+e2e_pass

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# A list file that disappears between being listed and being picked: the program reports
+# ERROR_FILE_NOT_FOUND with the file's path, keeps the entry box, and goes on loading others.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+printf 'keep me\r\n' >"$FIXTURE/a.txt"
+printf 'soon gone\r\n' >"$FIXTURE/b_gone.txt"
+printf 'still here\r\n' >"$FIXTURE/c.txt"
+
+app_start
+step files a.txt b_gone.txt c.txt
+step select-file a.txt
+step entries 'keep me'
+step select-entry 0
+
+rm -- "$FIXTURE/b_gone.txt"
+step select-file b_gone.txt
+step report $'エラー 2\n' "対象: $(win_path "$FIXTURE/b_gone.txt")"
+
+step text 'keep me'
+step select-file c.txt
+step entries 'still here'
+
+step press exit
+app_expect_exit_ok
+e2e_pass
