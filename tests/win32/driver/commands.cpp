@@ -16,6 +16,7 @@ const std::vector<Command>& commands()
 {
     static const std::vector<Command> all = {
         {L"window", L"", 0, 0, window},
+        {L"layout", L"", 0, 0, layout},
         {L"drive", L"LETTER", 1, 1, drive},
         {L"select-drive", L"LETTER", 1, 1, selectDrive},
         {L"folders", L"PATH_ITEM... [-- SUBFOLDER...]", 1, kMany, folders},

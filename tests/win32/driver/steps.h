@@ -16,6 +16,7 @@ void selectEntry(const Args& args);
 
 // The window, the entry box, the buttons, the clipboard and the error report.
 void window(const Args& args);
+void layout(const Args& args);
 void text(const Args& args);
 void setText(const Args& args);
 void pressButton(const Args& args);

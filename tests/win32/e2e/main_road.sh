@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The main road from the start folder: the file list shows the "*.txt" files whatever the case
+# The main road from the start folder: the window opens laid out at the system DPI, its focus
+# on the drive list, the entry list and box empty; the file list shows the "*.txt" files whatever the case
 # of their extension; a CP932 file and a UTF-8 file load with every character decoded; an entry
 # goes into the entry box; edited text with a line break is copied, to the Windows clipboard
 # and through Wine to the X one; 終了 ends the program with status 0.
@@ -18,6 +19,9 @@ printf 'not a list\n' >"$FIXTURE/a_notes.md"
 mkdir "$FIXTURE/box.txt"
 
 app_start
+step layout
+step entries
+step text ''
 step drive z
 mapfile -t path < <(path_items "$FIXTURE")
 step folders "${path[@]}" -- box.txt
