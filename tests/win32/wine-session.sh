@@ -133,7 +133,7 @@ ws_start_xvfb() {
     for ((n = 200; n < 300; n++)); do
         [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
         : >"$ready"
-        setsid Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset -displayfd 3 \
+        setsid Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp -noreset -displayfd 3 \
             3>"$ready" >"$ws_logs/xvfb.log" 2>&1 </dev/null &
         ws_xvfb_pid=$!
         for ((i = 0; i < 100; i++)); do
