@@ -2,7 +2,7 @@
 # Another drive: Wine makes a drive of each link in the prefix's dosdevices folder, so d: is a
 # fixture folder here. Picking d: opens its root, and loading a file there proves that the root
 # "D:\" and the file's name were joined with exactly one separator (the program opens files by
-# \\?\ paths, which nothing tidies).
+# \\?\ paths, which nothing tidies). A drive with nothing behind it is reported when picked.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 drive_root="$E2E_WORK/d"
@@ -18,6 +18,9 @@ e2e_on_exit rm -f -- "$(printf '%q' "$link")"
 # files on it open but the drive list does not show it.
 step subst d "$(win_path "$drive_root")"
 e2e_on_exit step unsubst d
+# And a drive with nothing behind it, as a network drive whose server is gone.
+step subst e "$(win_path "$E2E_WORK/no-such-folder")"
+e2e_on_exit step unsubst e
 
 app_start
 step files here.txt
@@ -26,6 +29,14 @@ step drive d
 step folders 'D:\'
 step files root.txt
 step select-file root.txt
+step entries '(｀・ω・´)ゞ' 'd:\'
+
+# Picking e:, a drive with nothing behind it, is reported, and the drive list goes back to the
+# folder list's drive.
+step select-drive e
+step report 'エラー ' '対象: E:\'
+step drive d
+step folders 'D:\'
 step entries '(｀・ω・´)ゞ' 'd:\'
 
 step press exit
