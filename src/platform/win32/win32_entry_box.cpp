@@ -17,10 +17,15 @@ constexpr std::size_t kMaxUnits = 100'000;
 
 // A multi-line edit asks the dialog manager for every key, Tab included; without Tab it moves
 // the focus on as in any dialog box, and Ctrl+Tab still types a tab.
-LRESULT CALLBACK passTabOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR)
+LRESULT CALLBACK editKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR)
 {
     if (message == WM_NCDESTROY)
-        RemoveWindowSubclass(window, &passTabOn, id);
+        RemoveWindowSubclass(window, &editKeys, id);
+    // Ctrl+A selects all, as in every other text box; the edit control itself only beeps.
+    if (message == WM_CHAR && wParam == 0x01) {
+        SendMessageW(window, EM_SETSEL, 0, -1);
+        return 0;
+    }
     LRESULT result = DefSubclassProc(window, message, wParam, lParam);
     if (message == WM_GETDLGCODE && lParam != 0) {
         const auto& key = *reinterpret_cast<const MSG*>(lParam);
@@ -38,7 +43,7 @@ Win32EntryBox::Win32EntryBox(std::size_t control, HWND parent, const PixelRect& 
                                                WS_EX_CLIENTEDGE, parent, control, rect))
 {
     SendMessageW(handle(), EM_SETLIMITTEXT, kMaxUnits, 0);
-    SetWindowSubclass(handle(), &passTabOn, 0, 0);
+    SetWindowSubclass(handle(), &editKeys, 0, 0);
 }
 
 std::u16string Win32EntryBox::text() const
