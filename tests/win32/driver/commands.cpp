@@ -20,6 +20,7 @@ const std::vector<Command>& commands()
         {L"drive", L"LETTER", 1, 1, drive},
         {L"select-drive", L"LETTER", 1, 1, selectDrive},
         {L"folders", L"PATH_ITEM... [-- SUBFOLDER...]", 1, kMany, folders},
+        {L"open-folder", L"NAME [enter]", 1, 2, openFolder},
         {L"files", L"[NAME...]", 0, kMany, files},
         {L"select-file", L"NAME", 1, 1, selectFile},
         {L"entries", L"[TEXT...]", 0, kMany, entries},

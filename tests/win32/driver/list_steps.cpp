@@ -90,6 +90,37 @@ void folders(const Args& args)
              std::to_wstring(selected));
 }
 
+// open-folder NAME [enter]: opens the folder list's item NAME by a double click, or by Enter
+// with the focus on the folder list.
+void openFolder(const Args& args)
+{
+    const App app = waitForApp();
+    HWND list = control(app, c::Dir1);
+    const int at = indexOf(listBoxItems(list), args[0], L"the folder list");
+    if (sendTo(list, LB_SETCURSEL, static_cast<WPARAM>(at)) != at)
+        fail(L"the folder list refused to select " + quoted(args[0]));
+    if (args.size() < 2) {
+        postNotification(app, c::Dir1, LBN_DBLCLK);
+        say(L"double-clicked folder " + quoted(args[0]));
+        return;
+    }
+    if (args[1] != L"enter")
+        fail(L"open-folder: " + quoted(args[1]) + L" is not \"enter\"");
+    // The focus is the program's own: sharing its input state lets this thread give it.
+    const DWORD programThread = GetWindowThreadProcessId(app.main, nullptr);
+    const DWORD thisThread = GetCurrentThreadId();
+    if (!AttachThreadInput(thisThread, programThread, TRUE))
+        fail(L"cannot share the program's input state (error " + std::to_wstring(GetLastError()) + L")");
+    SetFocus(list);
+    const bool focused = GetFocus() == list;
+    AttachThreadInput(thisThread, programThread, FALSE);
+    if (!focused)
+        fail(L"the folder list did not take the focus");
+    PostMessageW(list, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(list, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
+    say(L"pressed Enter on folder " + quoted(args[0]));
+}
+
 void files(const Args& args)
 {
     const App app = waitForApp();
