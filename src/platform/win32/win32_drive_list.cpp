@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
 
 #include "platform/win32/win32_text.h"
@@ -70,10 +71,7 @@ std::u16string Win32DriveList::drive() const
 void Win32DriveList::showDriveOf(std::u16string_view path)
 {
     const auto root = driveRootOf(path);
-    bool listed = false;
-    for (const auto& d : drives_)
-        listed = listed || sameRoot(d.root, root);
-    if (listed)
+    if (lists(root))
         select(root);
     else
         fill(root);
@@ -115,19 +113,20 @@ void Win32DriveList::fill(const std::u16string& root)
             drives.push_back({driveRoot, captionOf(driveRoot, labelOf(drivePath))});
         }
     }
-    bool listed = root.empty();
-    for (const auto& d : drives)
-        listed = listed || sameRoot(d.root, root);
-    if (!listed)
-        drives.push_back({root, captionOf(root, {})});
-
     drives_ = std::move(drives);
+    if (!root.empty() && !lists(root))
+        drives_.push_back({root, captionOf(root, {})});
     SendMessageW(handle(), WM_SETREDRAW, FALSE, 0);
     SendMessageW(handle(), CB_RESETCONTENT, 0, 0);
     for (const auto& d : drives_)
         SendMessageW(handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(d.caption).c_str()));
     SendMessageW(handle(), WM_SETREDRAW, TRUE, 0);
     select(root);
+}
+
+bool Win32DriveList::lists(std::u16string_view root) const
+{
+    return std::any_of(drives_.begin(), drives_.end(), [root](const Drive& d) { return sameRoot(d.root, root); });
 }
 
 void Win32DriveList::select(const std::u16string& root)

@@ -28,6 +28,7 @@ private:
     // Reads the drives afresh; keeps root selected (adding it if the system lists no such drive).
     void fill(const std::u16string& root);
     void select(const std::u16string& root);
+    bool lists(std::u16string_view root) const;
     void settle();
 
     std::vector<Drive> drives_;

@@ -52,15 +52,7 @@ std::u16string Win32EntryBox::text() const
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     const int copied = GetWindowTextW(handle(), text.data(), length + 1);
     text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-    // The edit control breaks lines with CR LF; the rest of the program with LF alone.
-    std::u16string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
-            continue;
-        out += static_cast<char16_t>(text[i]);
-    }
-    return out;
+    return toU16Lf(text);
 }
 
 void Win32EntryBox::setText(std::u16string_view text)
@@ -70,14 +62,7 @@ void Win32EntryBox::setText(std::u16string_view text)
         throw Failure(ERROR_INSUFFICIENT_BUFFER,
                       u"この項目は長すぎて入力欄に入りません（" + limit + u" 文字まで）。");
     }
-    std::wstring wide;
-    wide.reserve(text.size());
-    for (const char16_t unit : text) {
-        if (unit == u'\n')
-            wide += L'\r';
-        wide += static_cast<wchar_t>(unit);
-    }
-    SetWindowTextW(handle(), wide.c_str());
+    SetWindowTextW(handle(), toWideCrLf(text).c_str());
 }
 
 } // namespace zembrel::platform::win32

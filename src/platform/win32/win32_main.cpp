@@ -1,12 +1,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <string>
+#include <cstdlib>
 
 #include "app/startup.h"
 #include "platform/failure.h"
 #include "platform/win32/win32_platform.h"
-#include "platform/win32/win32_text.h"
+#include "platform/win32/win32_system.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
@@ -24,9 +24,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         return zembrel::app::run(platform);
     } catch (const zembrel::platform::Failure& failure) {
         // Only start-up can get here: afterwards every failure is reported where it happens.
-        const std::wstring text = L"エラー " + std::to_wstring(failure.number()) + L"\n\n" +
-                                  zembrel::platform::win32::toWide(failure.description());
-        MessageBoxW(nullptr, text.c_str(), L"Zembrel", MB_OK | MB_ICONERROR);
+        zembrel::platform::win32::reportFailure(nullptr, failure);
         return EXIT_FAILURE;
     }
 }

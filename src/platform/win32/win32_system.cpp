@@ -23,18 +23,6 @@ public:
     ~OpenClipboardGuard() { CloseClipboard(); }
 };
 
-std::wstring withCrLf(std::u16string_view text)
-{
-    std::wstring out;
-    out.reserve(text.size() + text.size() / 8 + 1);
-    for (const char16_t unit : text) {
-        if (unit == u'\n')
-            out += L'\r';
-        out += static_cast<wchar_t>(unit);
-    }
-    return out;
-}
-
 void showReport(HWND owner, long number, std::u16string_view description, std::u16string_view subject)
 {
     std::wstring text = L"エラー " + std::to_wstring(number) + L"\n\n" + toWide(description);
@@ -44,6 +32,11 @@ void showReport(HWND owner, long number, std::u16string_view description, std::u
 }
 
 } // namespace
+
+void reportFailure(HWND owner, const Failure& failure)
+{
+    showReport(owner, failure.number(), failure.description(), failure.subject());
+}
 
 Win32System::Win32System() = default;
 Win32System::~Win32System() = default;
@@ -75,7 +68,7 @@ const TextDecoder& Win32System::legacyDecoder() const
 
 void Win32System::setClipboardText(std::u16string_view text)
 {
-    const std::wstring wide = withCrLf(text);
+    const std::wstring wide = toWideCrLf(text);
     const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
     if (memory == nullptr)
@@ -111,7 +104,7 @@ void Win32System::end()
 
 void Win32System::report(const Failure& failure)
 {
-    showReport(owner_, failure.number(), failure.description(), failure.subject());
+    reportFailure(owner_, failure);
 }
 
 void Win32System::reportOutOfMemory()

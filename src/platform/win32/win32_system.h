@@ -8,6 +8,9 @@
 
 namespace zembrel::platform::win32 {
 
+// The error report: "エラー N", what went wrong, and what it concerned. Returns once it is closed.
+void reportFailure(HWND owner, const Failure& failure);
+
 class Win32System final : public System {
 public:
     Win32System();
