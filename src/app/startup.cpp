@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/event_table.h"
+#include "picker/navigation.h"
 
 namespace zembrel::app {
 
@@ -9,6 +10,7 @@ Application::Application(platform::Platform& platform)
       form_(ui::bindForm1(*window_, platform.system())),
       dispatcher_(form_, eventTable())
 {
+    picker::openAtStart(form_);
     window_->show(dispatcher_);
 }
 

@@ -1,14 +1,15 @@
 #include "picker/list_loader.h"
 
 #include "picker/list_file.h"
-#include "picker/path_join.h"
+#include "platform/path_join.h"
 
 namespace zembrel::picker {
 
 void onFile1Selected(ui::Form1& form)
 {
     form.List1.clear();
-    const auto path = joinPath(form.File1.path(), form.File1.selectedName(), form.system.separator());
+    const auto path =
+        platform::joinPath(form.File1.path(), form.File1.selectedName(), form.system.separator());
     ListFile file(form.system.openInputFile(path), form.system.legacyDecoder());
     while (!file.atEnd())
         form.List1.add(file.readLine());

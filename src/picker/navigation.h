@@ -4,6 +4,9 @@
 
 namespace zembrel::picker {
 
+// Start-up: the folder list opens on the process's current folder (or the nearest readable one
+// above it), and the file list and the drive list show that folder too.
+void openAtStart(ui::Form1& form);
 // Drive1 changed: the folder list follows the drive list (and, nested, the file list follows).
 void onDrive1Changed(ui::Form1& form);
 // Dir1 path changed: the file list follows the folder list. Never loads a list file.

@@ -37,6 +37,9 @@ public:
     // Opens path (a drive opens at its current folder). Raises path changed before it returns,
     // also when the path stays the same.
     virtual void setPath(std::u16string_view path) = 0;
+    // Opens path or, where it cannot be read, the nearest folder above it that can; where none
+    // can, the root with nothing listed. Raises nothing and never fails.
+    virtual void openNearest(std::u16string_view path) = 0;
 
 protected:
     ~FolderList() = default;

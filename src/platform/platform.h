@@ -16,8 +16,8 @@ public:
     virtual ~Platform() = default;
 
     virtual System& system() = 0;
-    // Builds the window from layout; the browsing controls start on the process's current
-    // folder, the entry list and the entry box empty. Nothing is shown yet.
+    // Builds the window from layout, every list and the entry box empty; the start-up opens the
+    // browsing controls on a folder before anything reads them. Nothing is shown yet.
     virtual std::unique_ptr<Window> createWindow(const WindowLayout& layout) = 0;
     // Runs the event loop until System::end or until the window is closed; the exit status.
     virtual int run() = 0;

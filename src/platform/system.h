@@ -7,9 +7,10 @@
 #include <string_view>
 
 #include "platform/failure.h"
+#include "text/text_decoder.h"
 
-// What the handlers need of the system outside the window: files, the code page, the
-// clipboard, ending, and telling the user of a failure.
+// What the handlers need of the system outside the window: the current folder, files, the code
+// page, the clipboard, ending, and telling the user of a failure.
 namespace zembrel::platform {
 
 // A file opened for reading only; closed when released.
@@ -29,17 +30,7 @@ public:
 };
 
 // Conversion from one code page to UTF-16.
-class TextDecoder {
-public:
-    TextDecoder() = default;
-    TextDecoder(const TextDecoder&) = delete;
-    TextDecoder& operator=(const TextDecoder&) = delete;
-    virtual ~TextDecoder() = default;
-
-    // Appends bytes, which end on a character boundary, to out: every byte at which no valid
-    // character starts becomes one U+FFFD, and decoding goes on at the byte after it.
-    virtual void decode(std::string_view bytes, std::u16string& out) const = 0;
-};
+using TextDecoder = text::TextDecoder;
 
 class System {
 public:
@@ -49,6 +40,8 @@ public:
 
     // The separator between a folder and a name in the paths that the controls report.
     virtual char16_t separator() const = 0;
+    // The process's current folder, as a full path in the form the controls take.
+    virtual std::u16string currentFolder() const = 0;
     // Opens an existing regular file; never blocks on a pipe or device. Throws Failure.
     virtual std::unique_ptr<InputFile> openInputFile(std::u16string_view path) = 0;
     // The system's code page for text that is not Unicode.

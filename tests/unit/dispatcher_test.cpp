@@ -37,6 +37,7 @@ struct Folders final : platform::FolderList {
         current = path;
         sink->raise(control::Dir1, ControlEvent::PathChanged);
     }
+    void openNearest(std::u16string_view path) override { current = path; }
 };
 
 struct Files final : platform::FileList {
@@ -78,6 +79,7 @@ struct System final : platform::System {
     std::vector<long> reported;
     int ended = 0;
     char16_t separator() const override { return u'/'; }
+    std::u16string currentFolder() const override { return u"/home/me"; }
     std::unique_ptr<platform::InputFile> openInputFile(std::u16string_view) override
     {
         throw std::bad_alloc();

@@ -1,5 +1,5 @@
 #include "platform/qt/iconv_decoder.h"
-#include "platform/qt/table_decoder.h"
+#include "platform/qt/iconv_table.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using test_data::kCp932;
 TEST(IconvDecoder, DecodesCp932)
 {
     const IconvDecoder iconvDecoder("CP932");
-    const auto tableDecoder = TableDecoder::tryCreate("CP932");
+    const auto tableDecoder = createIconvTableDecoder("CP932");
     ASSERT_NE(tableDecoder, nullptr);
     for (const TextDecoder* decoder : {static_cast<const TextDecoder*>(&iconvDecoder),
                                        static_cast<const TextDecoder*>(tableDecoder.get())}) {
@@ -39,7 +39,7 @@ TEST(TableDecoder, GivesIconvsTextForAnyBytes)
         b = static_cast<char>(byte(random));
     for (const char* charset : {"CP932", "CP1252", "ISO-8859-7", "BIG5", "EUC-KR"}) {
         SCOPED_TRACE(charset);
-        const auto table = TableDecoder::tryCreate(charset);
+        const auto table = createIconvTableDecoder(charset);
         ASSERT_NE(table, nullptr);
         std::u16string fromTable;
         std::u16string fromIconv;
@@ -53,7 +53,7 @@ TEST(TableDecoder, DeclinesWhatNoTableCanHold)
 {
     // Three-byte sequences, four-byte ones, shift states, several units from one byte, unknown.
     for (const char* charset : {"EUC-JP", "GB18030", "ISO-2022-JP", "TSCII", "NO-SUCH-CHARSET-42"})
-        EXPECT_EQ(TableDecoder::tryCreate(charset), nullptr) << charset;
+        EXPECT_EQ(createIconvTableDecoder(charset), nullptr) << charset;
 }
 
 TEST(IconvDecoder, StartsEachCallAfresh)

@@ -1,8 +1,8 @@
-#include "picker/path_join.h"
+#include "platform/path_join.h"
 
 #include <gtest/gtest.h>
 
-namespace zembrel::picker {
+namespace zembrel::platform {
 namespace {
 
 TEST(JoinPath, OneSeparatorBetweenFolderAndName)
@@ -26,4 +26,4 @@ TEST(JoinPath, OneSeparatorBetweenFolderAndName)
 }
 
 } // namespace
-} // namespace zembrel::picker
+} // namespace zembrel::platform

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/failure.h"
+#include "platform/messages.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/system_error.h"
 
@@ -18,8 +18,7 @@ namespace {
 
 [[noreturn]] void fail(const std::error_code& error, const QString& path, std::u16string_view text)
 {
-    throw Failure(error.value(), std::u16string(text) + u"\n" + systemErrorText(error.value()),
-                  toU16(path));
+    throwFailure(error.value(), text, systemErrorText(error.value()), toU16(path));
 }
 
 QCollator collatorForPeople()

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/messages.h"
 #include "platform/qt/iconv_ucs4.h"
 #include "platform/qt/system_error.h"
 #include "text/utf8.h"
@@ -58,11 +59,7 @@ IconvDecoder::IconvDecoder(const std::string& charset)
 {
     if (converter_ == kNoConverter) {
         const int error = errno;
-        std::u16string description = u"文字コード「";
-        text::decodeUtf8(charset, description);
-        description += u"」に対応していません。\n";
-        description += systemErrorText(error);
-        throw Failure(error, std::move(description));
+        throwFailure(error, message::unknownCharset(charset), systemErrorText(error));
     }
 }
 

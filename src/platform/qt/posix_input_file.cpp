@@ -7,23 +7,21 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/messages.h"
 #include "platform/qt/system_error.h"
 
 namespace zembrel::platform::qt {
 
 namespace {
 
-[[noreturn]] void throwFailure(int error, std::u16string_view sentence, std::u16string_view subject)
+[[noreturn]] void throwErrnoFailure(int error, std::u16string_view sentence, std::u16string_view subject)
 {
-    std::u16string description(sentence);
-    description += u'\n';
-    description += systemErrorText(error);
-    throw Failure(error, std::move(description), std::u16string(subject));
+    throwFailure(error, sentence, systemErrorText(error), subject);
 }
 
 [[noreturn]] void throwOpenFailure(int error, std::u16string_view subject)
 {
-    throwFailure(error, u"ファイルを開けませんでした。", subject);
+    throwErrnoFailure(error, message::kCannotOpenFile, subject);
 }
 
 // A folder is refused with EISDIR, as open() itself reports a folder opened for writing. For a
@@ -34,7 +32,7 @@ namespace {
 {
     if (S_ISDIR(mode))
         throwOpenFailure(EISDIR, subject);
-    throwFailure(EINVAL, u"通常のファイルではないので開けませんでした。", subject);
+    throwErrnoFailure(EINVAL, message::kNotARegularFile, subject);
 }
 
 } // namespace
@@ -68,7 +66,7 @@ void PosixInputFile::rewind()
 
 void PosixInputFile::fail(int error) const
 {
-    throwFailure(error, u"ファイルを読み込めませんでした。", displayPath_);
+    throwErrnoFailure(error, message::kCannotReadFile, displayPath_);
 }
 
 std::unique_ptr<platform::InputFile> openPosixInputFile(

@@ -14,7 +14,7 @@ public:
     explicit QtEntryBox(QWidget* parent);
 
     std::u16string text() const override;
-    // Refuses text too long to lay out without freezing the window.
+    // Refuses text longer than kEntryBoxMaxUnits.
     void setText(std::u16string_view text) override;
 
     QPlainTextEdit* widget() const { return edit_; }

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "platform/messages.h"
 #include "platform/qt/folder_reader.h"
 #include "platform/qt/qt_text.h"
 
@@ -31,7 +32,7 @@ std::u16string QtFileList::path() const
 void QtFileList::setPath(std::u16string_view path)
 {
     const auto folder = toQString(path);
-    const auto contents = readFolder(folder, pattern_, u"フォルダーの内容を読めませんでした。");
+    const auto contents = readFolder(folder, pattern_, message::kCannotListFolder);
     const QSignalBlocker quiet(list_);
     list_->clear();
     list_->addItems(contents.files);

@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "platform/failure.h"
+#include "platform/messages.h"
 #include "platform/qt/folder_reader.h"
 #include "platform/qt/qt_text.h"
 
@@ -65,9 +66,9 @@ void QtFolderList::setPath(std::u16string_view path)
     raise(ControlEvent::PathChanged);
 }
 
-void QtFolderList::openAtStart(const QString& path)
+void QtFolderList::openNearest(std::u16string_view path)
 {
-    auto folder = absoluteFolder(path);
+    auto folder = absoluteFolder(toQString(path));
     for (;;) {
         try {
             show(folder);
@@ -84,7 +85,7 @@ void QtFolderList::openAtStart(const QString& path)
 
 void QtFolderList::show(const QString& path)
 {
-    const auto contents = readFolder(path, {}, u"フォルダーを開けませんでした。");
+    const auto contents = readFolder(path, {}, message::kCannotOpenFolder);
 
     const auto* style = QApplication::style();
     const auto openIcon = style->standardIcon(QStyle::SP_DirOpenIcon);

@@ -18,9 +18,8 @@ public:
 
     std::u16string path() const override;
     void setPath(std::u16string_view path) override;
+    void openNearest(std::u16string_view path) override;
 
-    // The start folder, or the nearest folder above it that can be read; raises nothing.
-    void openAtStart(const QString& path);
     QTreeWidget* widget() const { return tree_; }
 
 private:

@@ -2,30 +2,29 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 
 #include <cerrno>
 
+#include "platform/messages.h"
 #include "platform/qt/iconv_decoder.h"
+#include "platform/qt/iconv_table.h"
 #include "platform/qt/legacy_charset.h"
 #include "platform/qt/posix_input_file.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/system_error.h"
-#include "platform/qt/table_decoder.h"
 
 namespace zembrel::platform::qt {
 
 namespace {
 
-void showReport(QWidget* parent, long number, const std::u16string& description,
-                const std::u16string& subject)
+void showReport(QWidget* parent, const Failure& failure)
 {
-    auto text = QStringLiteral("エラー %1\n\n%2").arg(number).arg(toQString(description));
-    if (!subject.empty())
-        text += QStringLiteral("\n\n対象: %1").arg(toQString(subject));
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Zembrel"), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, toQString(message::kReportTitle),
+                    toQString(message::reportText(failure)), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText); // a path may hold '<' or '&'
     box.exec();
 }
@@ -34,6 +33,11 @@ void showReport(QWidget* parent, long number, const std::u16string& description,
 
 QtSystem::QtSystem() = default;
 QtSystem::~QtSystem() = default;
+
+std::u16string QtSystem::currentFolder() const
+{
+    return toU16(QDir::currentPath());
+}
 
 std::unique_ptr<InputFile> QtSystem::openInputFile(std::u16string_view path)
 {
@@ -44,7 +48,7 @@ const TextDecoder& QtSystem::legacyDecoder() const
 {
     if (!legacy_) {
         const auto charset = currentLegacyCharset();
-        legacy_ = TableDecoder::tryCreate(charset);
+        legacy_ = createIconvTableDecoder(charset);
         if (!legacy_)
             legacy_ = std::make_unique<IconvDecoder>(charset);
     }
@@ -63,12 +67,12 @@ void QtSystem::end()
 
 void QtSystem::report(const Failure& failure)
 {
-    showReport(reportParent_, failure.number(), failure.description(), failure.subject());
+    showReport(reportParent_, failure);
 }
 
 void QtSystem::reportOutOfMemory()
 {
-    showReport(reportParent_, ENOMEM, u"メモリが足りません。\n" + systemErrorText(ENOMEM), {});
+    showReport(reportParent_, outOfMemoryFailure(ENOMEM, systemErrorText(ENOMEM)));
 }
 
 } // namespace zembrel::platform::qt

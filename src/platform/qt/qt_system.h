@@ -14,6 +14,7 @@ public:
     ~QtSystem();
 
     char16_t separator() const override { return u'/'; }
+    std::u16string currentFolder() const override;
     std::unique_ptr<InputFile> openInputFile(std::u16string_view path) override;
     const TextDecoder& legacyDecoder() const override;
     void setClipboardText(std::u16string_view text) override;

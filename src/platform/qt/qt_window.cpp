@@ -1,6 +1,5 @@
 #include "platform/qt/qt_window.h"
 
-#include <QDir>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -14,7 +13,6 @@
 
 #include <stdexcept>
 
-#include "platform/failure.h"
 #include "platform/qt/qt_text.h"
 
 namespace zembrel::platform::qt {
@@ -85,27 +83,6 @@ QtWindow::QtWindow(const WindowLayout& layout) : window_(std::make_unique<QWidge
         widget->setGeometry(pixels(rect.left), pixels(rect.top), pixels(rect.width), pixels(rect.height));
         if (i > 0)
             QWidget::setTabOrder(widgetOf(controls_[i - 1]), widget);
-    }
-
-    // The browsing controls start on the process's current folder, in step with each other.
-    QString start = QDir::currentPath();
-    for (auto& c : controls_) {
-        if (auto* folders = std::get_if<std::unique_ptr<QtFolderList>>(&c)) {
-            (*folders)->openAtStart(start);
-            start = toQString((*folders)->path());
-        }
-    }
-    for (auto& c : controls_) {
-        if (auto* files = std::get_if<std::unique_ptr<QtFileList>>(&c)) {
-            try {
-                (*files)->setPath(toU16(start));
-            } catch (const Failure&) {
-                // The folder list has found the nearest readable folder; an empty list is all
-                // that can be shown if it vanished since.
-            }
-        } else if (auto* drives = std::get_if<std::unique_ptr<QtDriveList>>(&c)) {
-            (*drives)->showDriveOf(toU16(start));
-        }
     }
 }
 

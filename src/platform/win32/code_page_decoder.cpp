@@ -6,9 +6,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 
-#include "text/code_page_table.h"
+#include "text/table_decoder.h"
 
 namespace zembrel::platform::win32 {
 
@@ -17,16 +16,6 @@ namespace {
 // A UTF-8 system says nothing of the code page of list files that are not Unicode; the Linux
 // build takes them to be CP932 then too.
 constexpr unsigned kFallbackCodePage = 932;
-
-class TableDecoder final : public TextDecoder {
-public:
-    explicit TableDecoder(text::CodePageTable table) : table_(std::move(table)) {}
-
-    void decode(std::string_view bytes, std::u16string& out) const override { table_.decode(bytes, out); }
-
-private:
-    text::CodePageTable table_;
-};
 
 // Even with MB_ERR_INVALID_CHARS, MultiByteToWideChar gives some bytes that have no character a
 // best-fit stand-in instead of failing: a C1 control (the holes of 1252, 80 in 932) or a private
@@ -70,11 +59,8 @@ std::unique_ptr<TextDecoder> createCodePageDecoder(unsigned codePage)
     CPINFO info{};
     if (!IsValidCodePage(codePage) || !GetCPInfo(codePage, &info) || info.MaxCharSize > 2)
         return nullptr;
-    auto table = text::CodePageTable::build(
+    return text::TableDecoder::build(
         [codePage](std::span<const unsigned char> bytes) { return probe(codePage, bytes); });
-    if (!table)
-        return nullptr;
-    return std::make_unique<TableDecoder>(std::move(*table));
 }
 
 } // namespace zembrel::platform::win32

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/path_join.h"
 #include "platform/win32/win32_text.h"
 #include "platform/win32/win_error.h"
 #include "platform/win32/win_path.h"
@@ -46,7 +47,7 @@ FolderContents readFolder(std::u16string_view folder, std::u16string_view patter
 {
     // Every name, matched here rather than by the system: a pattern given to FindFirstFile also
     // matches the short 8.3 names, so "*.txt" would also list "old.txt2" by its short name.
-    const std::wstring query = toWide(extendedLengthPath(childPath(folder, u"*")));
+    const std::wstring query = toWide(extendedLengthPath(joinPath(folder, u"*", kSeparator)));
     const std::wstring wantedPattern = toWide(pattern);
     WIN32_FIND_DATAW entry{};
     FindHandle find(FindFirstFileExW(query.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,

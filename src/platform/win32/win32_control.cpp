@@ -1,5 +1,6 @@
 #include "platform/win32/win32_control.h"
 
+#include "platform/messages.h"
 #include "platform/win32/control_ids.h"
 #include "platform/win32/win_error.h"
 
@@ -14,7 +15,7 @@ HWND createChildControl(const wchar_t* windowClass, DWORD style, DWORD exStyle, 
         rect.width, rect.height, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(control))), instance, nullptr);
     if (handle == nullptr)
-        throwSystemFailure(GetLastError(), u"ウィンドウを作れませんでした。");
+        throwSystemFailure(GetLastError(), message::kCannotCreateWindow);
     return handle;
 }
 

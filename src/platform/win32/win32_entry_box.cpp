@@ -4,16 +4,12 @@
 
 #include <string>
 
-#include "platform/failure.h"
+#include "platform/entry_box_limit.h"
 #include "platform/win32/win32_text.h"
 
 namespace zembrel::platform::win32 {
 
 namespace {
-
-// Wrapping one unbroken run of text costs time that grows with its length squared; past this
-// the window would freeze. Typing stops at the same length.
-constexpr std::size_t kMaxUnits = 100'000;
 
 // A multi-line edit asks the dialog manager for every key, Tab included; without Tab it moves
 // the focus on as in any dialog box, and Ctrl+Tab still types a tab.
@@ -42,7 +38,7 @@ Win32EntryBox::Win32EntryBox(std::size_t control, HWND parent, const PixelRect& 
                                                ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL,
                                                WS_EX_CLIENTEDGE, parent, control, rect))
 {
-    SendMessageW(handle(), EM_SETLIMITTEXT, kMaxUnits, 0);
+    SendMessageW(handle(), EM_SETLIMITTEXT, kEntryBoxMaxUnits, 0);
     SetWindowSubclass(handle(), &editKeys, 0, 0);
 }
 
@@ -57,11 +53,7 @@ std::u16string Win32EntryBox::text() const
 
 void Win32EntryBox::setText(std::u16string_view text)
 {
-    if (text.size() > kMaxUnits) {
-        const auto limit = toU16(std::to_wstring(kMaxUnits));
-        throw Failure(ERROR_INSUFFICIENT_BUFFER,
-                      u"この項目は長すぎて入力欄に入りません（" + limit + u" 文字まで）。");
-    }
+    requireFitsEntryBox(text, ERROR_INSUFFICIENT_BUFFER);
     SetWindowTextW(handle(), toWideCrLf(text).c_str());
 }
 

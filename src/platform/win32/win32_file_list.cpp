@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/messages.h"
 #include "platform/win32/folder_listing.h"
 #include "platform/win32/win32_text.h"
 
@@ -25,7 +26,7 @@ std::u16string Win32FileList::path() const
 void Win32FileList::setPath(std::u16string_view path)
 {
     std::u16string folder(path);
-    const auto contents = readFolder(folder, pattern_, u"フォルダーの内容を読めませんでした。");
+    const auto contents = readFolder(folder, pattern_, message::kCannotListFolder);
     SendMessageW(handle(), WM_SETREDRAW, FALSE, 0);
     SendMessageW(handle(), LB_RESETCONTENT, 0, 0);
     for (const auto& name : contents.files)

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include "platform/failure.h"
+#include "platform/messages.h"
+#include "platform/path_join.h"
 #include "platform/win32/folder_listing.h"
 #include "platform/win32/win32_text.h"
 #include "platform/win32/win_path.h"
@@ -40,7 +42,7 @@ void Win32FolderList::setPath(std::u16string_view path)
     raise(ControlEvent::PathChanged);
 }
 
-void Win32FolderList::openAtStart(std::u16string_view path)
+void Win32FolderList::openNearest(std::u16string_view path)
 {
     auto folder = withoutTrailingSeparator(fullPathName(path));
     for (;;) {
@@ -93,7 +95,7 @@ void Win32FolderList::openSelected()
 
 void Win32FolderList::show(const std::u16string& folder)
 {
-    const auto contents = readFolder(folder, {}, u"フォルダーを開けませんでした。");
+    const auto contents = readFolder(folder, {}, message::kCannotOpenFolder);
     const auto chain = foldersDownTo(folder);
 
     std::vector<std::u16string> paths;
@@ -109,7 +111,7 @@ void Win32FolderList::show(const std::u16string& folder)
     for (std::size_t depth = 0; depth < chain.size(); ++depth)
         add(lastName(chain[depth]), chain[depth], depth);
     for (const auto& name : contents.folders)
-        add(name, childPath(folder, name), chain.size());
+        add(name, joinPath(folder, name, kSeparator), chain.size());
     const auto open = static_cast<WPARAM>(chain.size() - 1);
     SendMessageW(handle(), LB_SETCURSEL, open, 0);
     SendMessageW(handle(), WM_SETREDRAW, TRUE, 0);

@@ -16,9 +16,7 @@ public:
 
     std::u16string path() const override;
     void setPath(std::u16string_view path) override;
-
-    // The start folder, or the nearest folder above it that can be read; raises nothing.
-    void openAtStart(std::u16string_view path);
+    void openNearest(std::u16string_view path) override;
 
     void setFont(HFONT font) override;
     void onCommand(WORD code) override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/messages.h"
 #include "platform/win32/win32_text.h"
 #include "platform/win32/win_error.h"
 #include "platform/win32/win_path.h"
@@ -41,7 +42,7 @@ public:
 private:
     [[noreturn]] void fail(DWORD error) const
     {
-        throwSystemFailure(error, u"ファイルを読み込めませんでした。", displayPath_);
+        throwSystemFailure(error, message::kCannotReadFile, displayPath_);
     }
 
     HANDLE handle_;
@@ -51,7 +52,7 @@ private:
 
 [[noreturn]] void throwOpenFailure(DWORD error, std::u16string_view path)
 {
-    throwSystemFailure(error, u"ファイルを開けませんでした。", path);
+    throwSystemFailure(error, message::kCannotOpenFile, path);
 }
 
 } // namespace
@@ -72,7 +73,7 @@ std::unique_ptr<InputFile> openWin32InputFile(std::u16string_view path)
         const DWORD error = isDisk ? GetLastError() : ERROR_INVALID_PARAMETER;
         CloseHandle(handle);
         if (!isDisk)
-            throwSystemFailure(error, u"通常のファイルではないので開けませんでした。", path);
+            throwSystemFailure(error, message::kNotARegularFile, path);
         throwOpenFailure(error, path);
     }
     try {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/messages.h"
 #include "platform/win32/code_page_decoder.h"
 #include "platform/win32/win32_input_file.h"
 #include "platform/win32/win32_text.h"
@@ -23,19 +24,12 @@ public:
     ~OpenClipboardGuard() { CloseClipboard(); }
 };
 
-void showReport(HWND owner, long number, std::u16string_view description, std::u16string_view subject)
-{
-    std::wstring text = L"エラー " + std::to_wstring(number) + L"\n\n" + toWide(description);
-    if (!subject.empty())
-        text += L"\n\n対象: " + toWide(subject);
-    MessageBoxW(owner, text.c_str(), L"Zembrel", MB_OK | MB_ICONERROR);
-}
-
 } // namespace
 
 void reportFailure(HWND owner, const Failure& failure)
 {
-    showReport(owner, failure.number(), failure.description(), failure.subject());
+    MessageBoxW(owner, toWide(message::reportText(failure)).c_str(), toWide(message::kReportTitle).c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 Win32System::Win32System() = default;
@@ -44,6 +38,14 @@ Win32System::~Win32System() = default;
 char16_t Win32System::separator() const
 {
     return kSeparator;
+}
+
+std::u16string Win32System::currentFolder() const
+{
+    const DWORD length = GetCurrentDirectoryW(0, nullptr);
+    std::wstring current(length, L'\0');
+    current.resize(GetCurrentDirectoryW(length, current.data()));
+    return toU16(current);
 }
 
 std::unique_ptr<InputFile> Win32System::openInputFile(std::u16string_view path)
@@ -59,9 +61,7 @@ const TextDecoder& Win32System::legacyDecoder() const
         if (!legacy_)
             legacy_ = createCodePageDecoder(legacyCodePage(CP_UTF8));
         if (!legacy_)
-            throwSystemFailure(ERROR_NOT_SUPPORTED,
-                               u"このシステムのコード ページ " +
-                                   toU16(std::to_wstring(codePage)) + u" ではファイルを読めません。");
+            throwSystemFailure(ERROR_NOT_SUPPORTED, message::unreadableCodePage(codePage));
     }
     return *legacy_;
 }
@@ -72,7 +72,7 @@ void Win32System::setClipboardText(std::u16string_view text)
     const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
     if (memory == nullptr)
-        throwSystemFailure(GetLastError(), u"クリップボードに渡すメモリが足りません。");
+        throwSystemFailure(GetLastError(), message::kNoMemoryForClipboard);
     void* target = GlobalLock(memory);
     std::memcpy(target, wide.c_str(), bytes);
     GlobalUnlock(memory);
@@ -87,13 +87,13 @@ void Win32System::setClipboardText(std::u16string_view text)
         const DWORD error = GetLastError();
         GlobalFree(memory);
         throwSystemFailure(error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED,
-                           u"クリップボードを開けませんでした。ほかのプログラムが使っています。");
+                           message::kClipboardBusy);
     }
     const OpenClipboardGuard close;
     if (!EmptyClipboard() || SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
         const DWORD error = GetLastError();
         GlobalFree(memory); // the clipboard owns it only once SetClipboardData succeeded
-        throwSystemFailure(error, u"クリップボードに書き込めませんでした。");
+        throwSystemFailure(error, message::kCannotWriteClipboard);
     }
 }
 
@@ -109,8 +109,7 @@ void Win32System::report(const Failure& failure)
 
 void Win32System::reportOutOfMemory()
 {
-    showReport(owner_, ERROR_NOT_ENOUGH_MEMORY,
-               u"メモリが足りません。\n" + systemErrorText(ERROR_NOT_ENOUGH_MEMORY), {});
+    reportFailure(owner_, outOfMemoryFailure(ERROR_NOT_ENOUGH_MEMORY, systemErrorText(ERROR_NOT_ENOUGH_MEMORY)));
 }
 
 } // namespace zembrel::platform::win32

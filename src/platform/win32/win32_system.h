@@ -20,6 +20,7 @@ public:
     void setOwner(HWND owner) { owner_ = owner; }
 
     char16_t separator() const override;
+    std::u16string currentFolder() const override;
     std::unique_ptr<InputFile> openInputFile(std::u16string_view path) override;
     const TextDecoder& legacyDecoder() const override;
     void setClipboardText(std::u16string_view text) override;

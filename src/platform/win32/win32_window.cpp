@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/failure.h"
+#include "platform/messages.h"
 #include "platform/win32/control_ids.h"
 #include "platform/win32/res/resource_ids.h"
 #include "platform/win32/win32_drive_list.h"
@@ -91,7 +91,7 @@ void registerWindowClass(HINSTANCE instance, HICON icon, HICON smallIcon, WNDPRO
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = kMainWindowClass;
     if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        throwSystemFailure(GetLastError(), u"ウィンドウを作れませんでした。");
+        throwSystemFailure(GetLastError(), message::kCannotCreateWindow);
 }
 
 } // namespace
@@ -109,13 +109,12 @@ Win32Window::Win32Window(HINSTANCE instance, const WindowLayout& layout)
                     CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                     instance, this);
     if (handle_ == nullptr)
-        throwSystemFailure(GetLastError(), u"ウィンドウを作れませんでした。");
+        throwSystemFailure(GetLastError(), message::kCannotCreateWindow);
     SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 
     font_ = createUiFont();
     createControls(layout, dpi);
-    openAtStart();
 }
 
 Win32Window::~Win32Window()
@@ -152,33 +151,6 @@ void Win32Window::createControls(const WindowLayout& layout, int dpi)
         }
         // Created in layout order, which is the tab order.
         controls_.back()->setFont(font);
-    }
-}
-
-void Win32Window::openAtStart()
-{
-    // The browsing controls start on the process's current folder, in step with each other.
-    const DWORD length = GetCurrentDirectoryW(0, nullptr);
-    std::wstring current(length, L'\0');
-    current.resize(GetCurrentDirectoryW(length, current.data()));
-    std::u16string start = toU16(current);
-    for (auto& c : controls_) {
-        if (auto* folders = dynamic_cast<Win32FolderList*>(c.get())) {
-            folders->openAtStart(start);
-            start = folders->path();
-        }
-    }
-    for (auto& c : controls_) {
-        if (auto* files = dynamic_cast<Win32FileList*>(c.get())) {
-            try {
-                files->setPath(start);
-            } catch (const Failure&) {
-                // The folder list has found the nearest readable folder; an empty list is all
-                // that can be shown if it vanished since.
-            }
-        } else if (auto* drives = dynamic_cast<Win32DriveList*>(c.get())) {
-            drives->showDriveOf(start);
-        }
     }
 }
 

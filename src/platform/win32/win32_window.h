@@ -39,7 +39,6 @@ private:
     template <typename T>
     T& control(std::size_t index);
     void createControls(const WindowLayout& layout, int dpi);
-    void openAtStart();
 
     HWND handle_ = nullptr;
     HFONT font_ = nullptr;

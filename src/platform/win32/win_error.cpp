@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/failure.h"
+#include "platform/messages.h"
 #include "platform/win32/win32_text.h"
 
 namespace zembrel::platform::win32 {
@@ -25,13 +25,7 @@ std::u16string systemErrorText(unsigned long error)
 
 void throwSystemFailure(unsigned long error, std::u16string_view sentence, std::u16string_view subject)
 {
-    std::u16string description(sentence);
-    const auto systemText = systemErrorText(error);
-    if (!systemText.empty()) {
-        description += u'\n';
-        description += systemText;
-    }
-    throw Failure(static_cast<long>(error), std::move(description), std::u16string(subject));
+    throwFailure(static_cast<long>(error), sentence, systemErrorText(error), subject);
 }
 
 } // namespace zembrel::platform::win32

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/messages.h"
+#include "platform/path_join.h"
 #include "platform/win32/win32_text.h"
 #include "platform/win32/win_error.h"
 
@@ -33,7 +35,7 @@ std::u16string fullPathName(std::u16string_view path)
         const DWORD length =
             GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
         if (length == 0)
-            throwSystemFailure(GetLastError(), u"パスを解釈できませんでした。", path);
+            throwSystemFailure(GetLastError(), message::kCannotResolvePath, path);
         if (length < buffer.size()) {
             buffer.resize(length);
             return toU16(buffer);
@@ -70,7 +72,7 @@ std::vector<std::u16string> foldersDownTo(std::u16string_view fullPath)
         if (end == std::u16string_view::npos)
             end = fullPath.size();
         if (end > start) {
-            walked = childPath(walked, fullPath.substr(start, end - start));
+            walked = joinPath(walked, fullPath.substr(start, end - start), kSeparator);
             chain.push_back(walked);
         }
         start = end + 1;
@@ -87,15 +89,6 @@ std::u16string_view lastName(std::u16string_view fullPath)
         return fullPath;
     const auto slash = fullPath.rfind(kSeparator);
     return slash == std::u16string_view::npos ? fullPath : fullPath.substr(slash + 1);
-}
-
-std::u16string childPath(std::u16string_view folder, std::u16string_view name)
-{
-    std::u16string path(folder);
-    if (!path.empty() && path.back() != kSeparator)
-        path += kSeparator;
-    path += name;
-    return path;
 }
 
 std::u16string extendedLengthPath(std::u16string_view fullPath)

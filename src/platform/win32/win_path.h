@@ -23,9 +23,6 @@ std::vector<std::u16string> foldersDownTo(std::u16string_view fullPath);
 // The last name of a full path, or the root itself for a root.
 std::u16string_view lastName(std::u16string_view fullPath);
 
-// folder and name with exactly one separator between them.
-std::u16string childPath(std::u16string_view folder, std::u16string_view name);
-
 // The same path in the "\\?\" form, which the file functions take as it stands: no length
 // limit, and a name such as "con.txt" stays a file's name instead of meaning a device.
 std::u16string extendedLengthPath(std::u16string_view fullPath);

@@ -38,15 +38,11 @@ TEST(WinPath, FoldersDownTo)
     EXPECT_EQ(foldersDownTo(u"\\\\srv\\share\\x"), (Chain{u"\\\\srv\\share\\", u"\\\\srv\\share\\x"}));
 }
 
-TEST(WinPath, LastNameAndChildPath)
+TEST(WinPath, LastName)
 {
     EXPECT_EQ(lastName(u"C:\\"), u"C:\\");
     EXPECT_EQ(lastName(u"C:\\a\\list"), u"list");
     EXPECT_EQ(lastName(u"C:\\a\\list\\"), u"list");
-    EXPECT_EQ(childPath(u"C:\\", u"x.txt"), u"C:\\x.txt");
-    EXPECT_EQ(childPath(u"C:\\a", u"x.txt"), u"C:\\a\\x.txt");
-    // ソ is 0x835C in CP932: only a UTF-16 path can tell its second byte from a separator.
-    EXPECT_EQ(childPath(u"C:\\ソ", u"x.txt"), u"C:\\ソ\\x.txt");
 }
 
 TEST(WinPath, ExtendedLengthPath)

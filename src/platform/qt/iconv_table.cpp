@@ -1,9 +1,9 @@
-#include "platform/qt/table_decoder.h"
+#include "platform/qt/iconv_table.h"
 
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <utility>
+#include <span>
 
 #include "platform/qt/iconv_ucs4.h"
 
@@ -58,21 +58,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<TableDecoder> TableDecoder::tryCreate(const std::string& charset)
+std::unique_ptr<text::TableDecoder> createIconvTableDecoder(const std::string& charset)
 {
     Converter converter(charset);
     if (!converter.valid())
         return nullptr;
-    auto table = text::CodePageTable::build(
+    return text::TableDecoder::build(
         [&converter](std::span<const unsigned char> bytes) { return converter.convert(bytes); });
-    if (!table)
-        return nullptr;
-    return std::unique_ptr<TableDecoder>(new TableDecoder(std::move(*table)));
-}
-
-void TableDecoder::decode(std::string_view bytes, std::u16string& out) const
-{
-    table_.decode(bytes, out);
 }
 
 } // namespace zembrel::platform::qt

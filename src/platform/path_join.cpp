@@ -1,6 +1,6 @@
-#include "picker/path_join.h"
+#include "platform/path_join.h"
 
-namespace zembrel::picker {
+namespace zembrel::platform {
 
 std::u16string joinPath(std::u16string_view folder, std::u16string_view name, char16_t separator)
 {
@@ -13,4 +13,4 @@ std::u16string joinPath(std::u16string_view folder, std::u16string_view name, ch
     return path;
 }
 
-} // namespace zembrel::picker
+} // namespace zembrel::platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/failure.h"
+
+// Everything the user reads in a report, in one place: the sentences saying what went wrong and
+// the report's text around them. The backends add only the system's own words and show the box.
+namespace zembrel::platform::message {
+
+inline constexpr std::u16string_view kCannotOpenFolder = u"フォルダーを開けませんでした。";
+inline constexpr std::u16string_view kCannotListFolder = u"フォルダーの内容を読めませんでした。";
+inline constexpr std::u16string_view kCannotOpenFile = u"ファイルを開けませんでした。";
+inline constexpr std::u16string_view kNotARegularFile = u"通常のファイルではないので開けませんでした。";
+inline constexpr std::u16string_view kCannotReadFile = u"ファイルを読み込めませんでした。";
+inline constexpr std::u16string_view kCannotResolvePath = u"パスを解釈できませんでした。";
+inline constexpr std::u16string_view kCannotCreateWindow = u"ウィンドウを作れませんでした。";
+inline constexpr std::u16string_view kNoMemoryForClipboard = u"クリップボードに渡すメモリが足りません。";
+inline constexpr std::u16string_view kClipboardBusy =
+    u"クリップボードを開けませんでした。ほかのプログラムが使っています。";
+inline constexpr std::u16string_view kCannotWriteClipboard = u"クリップボードに書き込めませんでした。";
+inline constexpr std::u16string_view kOutOfMemory = u"メモリが足りません。";
+
+// The converter knows no character set of that name.
+std::u16string unknownCharset(std::string_view charset);
+// The system's code page is one that list files cannot be read in.
+std::u16string unreadableCodePage(unsigned codePage);
+// An entry longer than the entry box takes.
+std::u16string tooLongForEntryBox(std::size_t limit);
+
+// The report box's title.
+inline constexpr std::u16string_view kReportTitle = u"Zembrel";
+
+// The report's text: "エラー N", the description, and "対象: path" where there is a subject.
+std::u16string reportText(const Failure& failure);
+
+} // namespace zembrel::platform::message
+
+namespace zembrel::platform {
+
+// A failure told as sentence, then, on a line of its own, the system's text for number where it
+// has one.
+[[noreturn]] void throwFailure(long number, std::u16string_view sentence, std::u16string_view systemText,
+                               std::u16string_view subject = {});
+
+// What memory running out is reported as.
+Failure outOfMemoryFailure(long number, std::u16string_view systemText);
+
+} // namespace zembrel::platform
