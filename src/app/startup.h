@@ -17,7 +17,6 @@ public:
 
     platform::Window& window() { return *window_; }
     ui::Form1& form() { return form_; }
-    Dispatcher& dispatcher() { return dispatcher_; }
 
 private:
     std::unique_ptr<platform::Window> window_;

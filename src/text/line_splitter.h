@@ -7,8 +7,8 @@ namespace zembrel::text {
 
 // Splits UTF-16 text that arrives in pieces into lines ending at CR LF, a lone CR or a lone LF;
 // the line end is not part of the line. A CR ending one piece and an LF starting the next are one
-// line end. Lines are views into the current piece: nothing is copied, so a caller whose pieces
-// may cut a line must carry the unfinished rest() into its next piece itself.
+// line end. Lines are views into the current piece: nothing is copied, so every piece but the
+// final one must end just past a line end (endOfLastLine says where bytes may be cut for that).
 class LineSplitter {
 public:
     // Starts on the next piece, which must outlive the lines taken from it. After the final piece
@@ -16,8 +16,6 @@ public:
     void setPiece(std::u16string_view piece, bool final) noexcept;
     // Sets line to the next line of the piece; false when the piece holds no further line.
     bool next(std::u16string_view& line) noexcept;
-    // The text after the last line end taken from a piece that is not final.
-    std::u16string_view rest() const noexcept { return piece_.substr(pos_); }
 
 private:
     std::u16string_view piece_;

@@ -32,22 +32,38 @@ const std::vector<SplitCase> kSplit = {
     {"nul", std::u16string(u"a\0b\nc", 5), {std::u16string(u"a\0b", 3), u"c"}},
 };
 
-// Feeds text in pieces of pieceSize units and carries the unfinished rest as a caller must.
+// Feeds text in pieces of about pieceSize units, each but the final one cut just past a line end
+// as the list file cuts them: a piece without one grows until it has one.
 std::vector<std::u16string> split(std::u16string_view text, std::size_t pieceSize)
 {
+    const auto cutAt = [](std::u16string_view piece) {
+        const auto last = piece.find_last_of(u"\r\n");
+        return last == std::u16string_view::npos ? 0 : last + 1;
+    };
     std::vector<std::u16string> lines;
     LineSplitter splitter;
-    std::u16string piece;
-    std::size_t at = 0;
-    do {
-        const auto next = text.substr(std::min(at, text.size()), pieceSize);
-        at += pieceSize;
-        piece = std::u16string(splitter.rest()) + std::u16string(next);
-        splitter.setPiece(piece, at >= text.size());
+    std::size_t start = 0;
+    bool final = false;
+    while (!final) {
+        std::size_t end = start;
+        for (;;) {
+            end = std::min(end + pieceSize, text.size());
+            final = end == text.size();
+            const auto cut = cutAt(text.substr(start, end - start));
+            if (final)
+                break;
+            if (cut != 0) {
+                end = start + cut;
+                break;
+            }
+        }
+        const std::u16string piece(text.substr(start, end - start));
+        splitter.setPiece(piece, final);
         std::u16string_view line;
         while (splitter.next(line))
             lines.emplace_back(line);
-    } while (at < text.size());
+        start = end;
+    }
     return lines;
 }
 

@@ -29,7 +29,6 @@ public:
         return count;
     }
     void rewind() override { at_ = 0; }
-    std::uint64_t size() const override { return bytes_.size(); }
 
 private:
     std::string bytes_;

@@ -8,7 +8,6 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "platform/window.h"
 #include "ui/form1.h"
 
 namespace zembrel::testing {
@@ -72,8 +71,11 @@ TEST_F(Navigation, HighlightingAFolderChangesNothingButEnterOpensIt)
 
 TEST_F(Navigation, ADriveChangeMovesBothListsInOneStep)
 {
-    // The drive's own root, whichever volume the temporary folder is on.
-    application().dispatcher().raise(ui::control::Drive1, platform::ControlEvent::DriveChanged);
+    // The drive's own root, whichever volume the temporary folder is on: picked again in the
+    // list, which is the same to the list as picking it anew.
+    const int current = drives()->currentIndex();
+    drives()->setCurrentIndex(-1);
+    drives()->setCurrentIndex(current);
     const auto root = QString::fromStdU16String(application().form().Drive1.drive());
     EXPECT_EQ(folderPath(), root);
     EXPECT_EQ(QString::fromStdU16String(application().form().File1.path()), root);

@@ -7,7 +7,6 @@
 #include "platform/messages.h"
 #include "platform/qt/iconv_ucs4.h"
 #include "platform/qt/system_error.h"
-#include "text/utf8.h"
 
 namespace zembrel::platform::qt {
 

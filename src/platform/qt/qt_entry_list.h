@@ -22,10 +22,11 @@ public:
     std::u16string item(std::ptrdiff_t index) const override;
 
     QListView* widget() const { return view_; }
+
+private:
     // Tells the view of rows added since it last heard; runs by itself once the handler returns.
     void flush();
 
-private:
     EntryModel* model_;
     QListView* view_;
 };
