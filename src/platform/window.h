@@ -25,12 +25,25 @@ struct TwipsRect {
     int height;
 };
 
+// What a screen reader says of a control; nothing of it is shown in the window.
+struct AccessibleText {
+    std::u16string_view name;        // empty: the caption is the name
+    std::u16string_view description; // what the control is for, in a short sentence
+};
+
 struct ControlLayout {
     ControlKind kind;
     TwipsRect rect;
     std::u16string_view caption;     // buttons only
     std::u16string_view namePattern; // file list only, as "*.txt"
+    AccessibleText accessible;
 };
+
+// The name a screen reader gives the control: its own, or else its caption.
+constexpr std::u16string_view accessibleName(const ControlLayout& control)
+{
+    return control.accessible.name.empty() ? control.caption : control.accessible.name;
+}
 
 // A square picture with a 16-colour palette: rows of hex digits indexing the palette.
 struct Icon {
@@ -39,7 +52,7 @@ struct Icon {
 };
 
 struct WindowLayout {
-    std::u16string_view title;
+    std::u16string_view title; // also the window's accessible name
     int clientWidth; // twips
     int clientHeight;
     std::span<const ControlLayout> controls;

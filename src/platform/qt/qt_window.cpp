@@ -13,6 +13,7 @@
 
 #include <stdexcept>
 
+#include "platform/qt/qt_accessibility.h"
 #include "platform/qt/qt_text.h"
 
 namespace zembrel::platform::qt {
@@ -59,6 +60,7 @@ QtButton::QtButton(std::size_t control, const QString& caption, QWidget* parent)
 
 QtWindow::QtWindow(const WindowLayout& layout) : window_(std::make_unique<QWidget>())
 {
+    installAccessibleInterfaces();
     window_->setWindowTitle(toQString(layout.title));
     window_->setWindowIcon(makeIcon(layout.icon));
     window_->resize(pixels(layout.clientWidth), pixels(layout.clientHeight));
@@ -81,6 +83,7 @@ QtWindow::QtWindow(const WindowLayout& layout) : window_(std::make_unique<QWidge
         auto* widget = widgetOf(controls_.back());
         const auto& rect = placement.rect;
         widget->setGeometry(pixels(rect.left), pixels(rect.top), pixels(rect.width), pixels(rect.height));
+        describeForScreenReaders(widget, placement);
         if (i > 0)
             QWidget::setTabOrder(widgetOf(controls_[i - 1]), widget);
     }
