@@ -8,6 +8,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zembrel"));
     QApplication::setApplicationVersion(QStringLiteral(ZEMBREL_VERSION));
+    // Wayland desktops match the window to its desktop entry, and so to its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZEMBREL_APP_ID));
     zembrel::platform::qt::QtPlatform platform;
     return zembrel::app::run(platform);
 }

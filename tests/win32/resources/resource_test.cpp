@@ -261,7 +261,7 @@ TEST_F(ProgramResources, SystemDrawsTheIconAsTheAppIcon)
     DestroyIcon(icon);
 }
 
-TEST_F(ProgramResources, VersionBlockIsJapaneseOneZero)
+TEST_F(ProgramResources, VersionBlockIsJapaneseWithTheProjectVersion)
 {
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(path_.c_str(), &ignored);
@@ -275,9 +275,11 @@ TEST_F(ProgramResources, VersionBlockIsJapaneseOneZero)
     ASSERT_GE(length, sizeof(VS_FIXEDFILEINFO));
     const auto& fixed = *static_cast<const VS_FIXEDFILEINFO*>(value);
     EXPECT_EQ(fixed.dwSignature, static_cast<DWORD>(VS_FFI_SIGNATURE));
-    EXPECT_EQ(fixed.dwFileVersionMS, 0x00010000U);
+    // major.minor.0.0, from the project version this build was configured with.
+    constexpr DWORD kVersionMS = DWORD{ZEMBREL_VERSION_MAJOR} << 16 | DWORD{ZEMBREL_VERSION_MINOR};
+    EXPECT_EQ(fixed.dwFileVersionMS, kVersionMS);
     EXPECT_EQ(fixed.dwFileVersionLS, 0U);
-    EXPECT_EQ(fixed.dwProductVersionMS, 0x00010000U);
+    EXPECT_EQ(fixed.dwProductVersionMS, kVersionMS);
     EXPECT_EQ(fixed.dwProductVersionLS, 0U);
     EXPECT_EQ(fixed.dwFileOS, static_cast<DWORD>(VOS_NT_WINDOWS32));
     EXPECT_EQ(fixed.dwFileType, static_cast<DWORD>(VFT_APP));
@@ -294,8 +296,8 @@ TEST_F(ProgramResources, VersionBlockIsJapaneseOneZero)
     };
     const Field fields[] = {
         {L"ProductName", L"Zembrel"},
-        {L"ProductVersion", L"1.00"},
-        {L"FileVersion", L"1.00"},
+        {L"ProductVersion", ZEMBREL_VERSION_TEXT},
+        {L"FileVersion", ZEMBREL_VERSION_TEXT},
         {L"OriginalFilename", L"zembrel.exe"},
     };
     for (const auto& field : fields) {
@@ -343,6 +345,12 @@ TEST_F(ProgramResources, ManifestAsksForCommonControls6AndSystemDpi)
     EXPECT_EQ(elementText(xml, "longPathAware").value_or("(no element)"), "true");
     // The program reads list files in the system's ANSI code page.
     EXPECT_EQ(elementText(xml, "activeCodePage"), std::nullopt);
+
+    // The program's own identity carries the project version.
+    const auto own = xml.find("name=\"Zembrel\"");
+    ASSERT_NE(own, std::string::npos) << "no assemblyIdentity of Zembrel";
+    const auto ownIdentity = xml.substr(xml.rfind('<', own), xml.find("/>", own) - xml.rfind('<', own));
+    EXPECT_NE(ownIdentity.find("version=\"" ZEMBREL_VERSION_DOTTED "\""), std::string::npos) << ownIdentity;
 }
 
 // The loader's own reading: a manifest it cannot parse or resolve stops the program starting.
