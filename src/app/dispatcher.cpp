@@ -47,6 +47,8 @@ void Dispatcher::guard(const std::function<void()>& action)
     } catch (const std::bad_alloc&) {
         outOfMemory();
     } catch (const std::length_error&) {
+        // A string or vector asked to outgrow what it can ever hold (a line of a list file too
+        // long for the address space): to the user that is memory running out too.
         outOfMemory();
     }
     recover();

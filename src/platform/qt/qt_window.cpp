@@ -3,11 +3,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QPushButton>
 #include <QComboBox>
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -47,16 +47,6 @@ QWidget* widgetOf(const QtControl& control)
 }
 
 } // namespace
-
-QtButton::QtButton(std::size_t control, const QString& caption, QWidget* parent)
-    : EventSource(control), button_(new QPushButton(parent))
-{
-    // setText, not the constructor's mnemonic parsing concern: captions hold no '&' anyway.
-    button_->setText(caption);
-    button_->setAutoDefault(false);
-    button_->setDefault(false);
-    QObject::connect(button_, &QPushButton::clicked, button_, [this] { raise(ControlEvent::Pressed); });
-}
 
 QtWindow::QtWindow(const WindowLayout& layout) : window_(std::make_unique<QWidget>())
 {

@@ -5,26 +5,16 @@
 #include <vector>
 
 #include "platform/window.h"
+#include "platform/qt/qt_button.h"
 #include "platform/qt/qt_drive_list.h"
 #include "platform/qt/qt_entry_box.h"
 #include "platform/qt/qt_entry_list.h"
 #include "platform/qt/qt_file_list.h"
 #include "platform/qt/qt_folder_list.h"
 
-class QPushButton;
 class QWidget;
 
 namespace zembrel::platform::qt {
-
-// A push button raises pressed, by mouse or by Space.
-class QtButton final : public EventSource {
-public:
-    QtButton(std::size_t control, const QString& caption, QWidget* parent);
-    QPushButton* widget() const { return button_; }
-
-private:
-    QPushButton* button_;
-};
 
 using QtControl = std::variant<std::unique_ptr<QtDriveList>, std::unique_ptr<QtFolderList>,
                                std::unique_ptr<QtFileList>, std::unique_ptr<QtEntryList>,

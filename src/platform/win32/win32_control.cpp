@@ -1,19 +1,19 @@
 #include "platform/win32/win32_control.h"
 
 #include "platform/messages.h"
-#include "platform/win32/control_ids.h"
-#include "platform/win32/win_error.h"
+#include "platform/win32/win32_control_ids.h"
+#include "platform/win32/win32_error.h"
 
 namespace zembrel::platform::win32 {
 
-HWND createChildControl(const wchar_t* windowClass, DWORD style, DWORD exStyle, HWND parent,
-                        std::size_t control, const PixelRect& rect)
+HWND createChildControl(const ChildControl& child)
 {
-    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(child.parent, GWLP_HINSTANCE));
+    const auto& rect = child.rect;
     const HWND handle = CreateWindowExW(
-        exStyle, windowClass, L"", style | WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect.left, rect.top,
-        rect.width, rect.height, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(control))), instance, nullptr);
+        child.exStyle, child.windowClass, L"", child.style | WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect.left,
+        rect.top, rect.width, rect.height, child.parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(child.control))), instance, nullptr);
     if (handle == nullptr)
         throwSystemFailure(GetLastError(), message::kCannotCreateWindow);
     return handle;

@@ -16,9 +16,18 @@ struct PixelRect {
     int height;
 };
 
-// Creates a visible child control whose ID is the one its layout position gives.
-HWND createChildControl(const wchar_t* windowClass, DWORD style, DWORD exStyle, HWND parent,
-                        std::size_t control, const PixelRect& rect);
+// A child control to create: visible, a tab stop, and with the ID its layout position gives.
+struct ChildControl {
+    const wchar_t* windowClass = nullptr;
+    DWORD style = 0; // besides WS_CHILD, WS_VISIBLE and WS_TABSTOP
+    DWORD exStyle = 0;
+    HWND parent = nullptr;
+    std::size_t control = 0; // the layout position
+    PixelRect rect{};
+};
+
+// Throws Failure when the system cannot make it.
+HWND createChildControl(const ChildControl& child);
 
 // One child control of the main window: the main window hands it the notifications that its
 // own window procedure receives for it.
@@ -35,7 +44,7 @@ public:
     // WM_COMMAND with a notification code from this control.
     virtual void onCommand(WORD) {}
     // WM_NOTIFY from this control; the window procedure's result.
-    virtual LRESULT onNotify(const NMHDR&) { return 0; }
+    virtual LRESULT onNotify(NMHDR&) { return 0; }
     virtual void onDrawItem(const DRAWITEMSTRUCT&) {}
     // Enter pressed while this control has the focus.
     virtual void onEnter() {}

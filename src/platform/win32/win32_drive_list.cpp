@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/win32/win32_path.h"
 #include "platform/win32/win32_text.h"
-#include "platform/win32/win_path.h"
 
 namespace zembrel::platform::win32 {
 
@@ -54,9 +54,12 @@ std::u16string captionOf(const std::u16string& root, const std::u16string& label
 } // namespace
 
 Win32DriveList::Win32DriveList(std::size_t control, HWND parent, const PixelRect& rect)
-    : Win32Control(control,
-                   createChildControl(WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL, 0, parent, control,
-                                      PixelRect{rect.left, rect.top, rect.width, rect.height * kOpenListRows}))
+    : Win32Control(control, createChildControl({.windowClass = WC_COMBOBOXW,
+                                                .style = CBS_DROPDOWNLIST | WS_VSCROLL,
+                                                .parent = parent,
+                                                .control = control,
+                                                .rect = {rect.left, rect.top, rect.width,
+                                                         rect.height * kOpenListRows}}))
 {
 }
 

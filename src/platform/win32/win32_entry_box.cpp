@@ -34,9 +34,12 @@ LRESULT CALLBACK editKeys(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 } // namespace
 
 Win32EntryBox::Win32EntryBox(std::size_t control, HWND parent, const PixelRect& rect)
-    : Win32Control(control, createChildControl(WC_EDITW,
-                                               ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL,
-                                               WS_EX_CLIENTEDGE, parent, control, rect))
+    : Win32Control(control, createChildControl({.windowClass = WC_EDITW,
+                                                .style = ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL,
+                                                .exStyle = WS_EX_CLIENTEDGE,
+                                                .parent = parent,
+                                                .control = control,
+                                                .rect = rect}))
 {
     SendMessageW(handle(), EM_SETLIMITTEXT, kEntryBoxMaxUnits, 0);
     SetWindowSubclass(handle(), &editKeys, 0, 0);

@@ -6,15 +6,18 @@
 #include <limits>
 #include <stdexcept>
 
-#include "platform/win32/control_ids.h"
+#include "platform/win32/win32_control_ids.h"
 
 namespace zembrel::platform::win32 {
 
 Win32EntryList::Win32EntryList(std::size_t control, HWND parent, const PixelRect& rect)
-    : Win32Control(control, createChildControl(WC_LISTVIEWW,
-                                               LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL |
-                                                   LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS,
-                                               WS_EX_CLIENTEDGE, parent, control, rect))
+    : Win32Control(control, createChildControl({.windowClass = WC_LISTVIEWW,
+                                                .style = LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL |
+                                                          LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS,
+                                                .exStyle = WS_EX_CLIENTEDGE,
+                                                .parent = parent,
+                                                .control = control,
+                                                .rect = rect}))
 {
     ListView_SetExtendedListViewStyle(handle(), LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     RECT client{};
@@ -92,11 +95,11 @@ LRESULT Win32EntryList::findFrom(int start, std::u16string_view prefix) const
     return -1;
 }
 
-LRESULT Win32EntryList::onNotify(const NMHDR& header)
+LRESULT Win32EntryList::onNotify(NMHDR& header)
 {
     switch (header.code) {
     case LVN_GETDISPINFOW: {
-        auto& info = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header));
+        auto& info = reinterpret_cast<NMLVDISPINFOW&>(header);
         const auto row = static_cast<std::size_t>(info.item.iItem);
         if ((info.item.mask & LVIF_TEXT) != 0 && info.item.pszText != nullptr && info.item.cchTextMax > 0) {
             // The view gives a buffer of its own size; a longer entry is cut to fit.

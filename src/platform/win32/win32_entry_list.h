@@ -18,7 +18,7 @@ public:
     std::ptrdiff_t selectedIndex() const override;
     std::u16string item(std::ptrdiff_t index) const override;
 
-    LRESULT onNotify(const NMHDR& header) override;
+    LRESULT onNotify(NMHDR& header) override;
     void onPosted() override;
 
 private:

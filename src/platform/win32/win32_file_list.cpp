@@ -5,15 +5,18 @@
 #include <utility>
 
 #include "platform/messages.h"
-#include "platform/win32/folder_listing.h"
+#include "platform/win32/win32_folder_reader.h"
 #include "platform/win32/win32_text.h"
 
 namespace zembrel::platform::win32 {
 
 Win32FileList::Win32FileList(std::size_t control, std::u16string pattern, HWND parent, const PixelRect& rect)
-    : Win32Control(control, createChildControl(WC_LISTBOXW,
-                                               LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
-                                               WS_EX_CLIENTEDGE, parent, control, rect)),
+    : Win32Control(control, createChildControl({.windowClass = WC_LISTBOXW,
+                                                .style = LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
+                                                .exStyle = WS_EX_CLIENTEDGE,
+                                                .parent = parent,
+                                                .control = control,
+                                                .rect = rect})),
       pattern_(std::move(pattern))
 {
 }

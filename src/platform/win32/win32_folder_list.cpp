@@ -5,9 +5,9 @@
 #include "platform/failure.h"
 #include "platform/messages.h"
 #include "platform/path_join.h"
-#include "platform/win32/folder_listing.h"
+#include "platform/win32/win32_folder_reader.h"
+#include "platform/win32/win32_path.h"
 #include "platform/win32/win32_text.h"
-#include "platform/win32/win_path.h"
 
 namespace zembrel::platform::win32 {
 
@@ -24,10 +24,13 @@ std::u16string withoutTrailingSeparator(std::u16string path)
 } // namespace
 
 Win32FolderList::Win32FolderList(std::size_t control, HWND parent, const PixelRect& rect)
-    : Win32Control(control, createChildControl(WC_LISTBOXW,
-                                               LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
-                                                   LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
-                                               WS_EX_CLIENTEDGE, parent, control, rect))
+    : Win32Control(control, createChildControl({.windowClass = WC_LISTBOXW,
+                                                .style = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
+                                                          LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
+                                                .exStyle = WS_EX_CLIENTEDGE,
+                                                .parent = parent,
+                                                .control = control,
+                                                .rect = rect}))
 {
 }
 

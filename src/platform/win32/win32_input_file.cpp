@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "platform/messages.h"
+#include "platform/win32/win32_error.h"
+#include "platform/win32/win32_path.h"
 #include "platform/win32/win32_text.h"
-#include "platform/win32/win_error.h"
-#include "platform/win32/win_path.h"
 
 namespace zembrel::platform::win32 {
 

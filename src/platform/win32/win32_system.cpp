@@ -4,11 +4,11 @@
 #include <string>
 
 #include "platform/messages.h"
-#include "platform/win32/code_page_decoder.h"
+#include "platform/win32/win32_code_page_decoder.h"
+#include "platform/win32/win32_error.h"
 #include "platform/win32/win32_input_file.h"
+#include "platform/win32/win32_path.h"
 #include "platform/win32/win32_text.h"
-#include "platform/win32/win_error.h"
-#include "platform/win32/win_path.h"
 
 namespace zembrel::platform::win32 {
 
@@ -73,6 +73,8 @@ void Win32System::setClipboardText(std::u16string_view text)
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
     if (memory == nullptr)
         throwSystemFailure(GetLastError(), message::kNoMemoryForClipboard);
+    // Not checked: locking fails only for discarded memory, and GMEM_MOVEABLE memory that was
+    // just allocated, and not as GMEM_DISCARDABLE, is never discarded.
     void* target = GlobalLock(memory);
     std::memcpy(target, wide.c_str(), bytes);
     GlobalUnlock(memory);

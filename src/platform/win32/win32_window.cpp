@@ -7,15 +7,16 @@
 #include <utility>
 
 #include "platform/messages.h"
-#include "platform/win32/control_ids.h"
 #include "platform/win32/res/resource_ids.h"
+#include "platform/win32/win32_button.h"
+#include "platform/win32/win32_control_ids.h"
 #include "platform/win32/win32_drive_list.h"
 #include "platform/win32/win32_entry_box.h"
 #include "platform/win32/win32_entry_list.h"
+#include "platform/win32/win32_error.h"
 #include "platform/win32/win32_file_list.h"
 #include "platform/win32/win32_folder_list.h"
 #include "platform/win32/win32_text.h"
-#include "platform/win32/win_error.h"
 
 namespace zembrel::platform::win32 {
 
@@ -24,24 +25,6 @@ namespace {
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
 // Tab and the arrow keys move into the controls, as in a dialog box.
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
-
-// A push button raises pressed, by mouse, Space or Enter.
-class Win32Button final : public Win32Control {
-public:
-    Win32Button(std::size_t control, std::u16string_view caption, HWND parent, const PixelRect& rect)
-        : Win32Control(control, createChildControl(WC_BUTTONW, BS_PUSHBUTTON, 0, parent, control, rect))
-    {
-        SetWindowTextW(handle(), toWide(caption).c_str());
-    }
-
-    void onCommand(WORD code) override
-    {
-        if (code == BN_CLICKED)
-            raise(ControlEvent::Pressed);
-    }
-
-    void onEnter() override { SendMessageW(handle(), BM_CLICK, 0, 0); }
-};
 
 int systemDpi()
 {
@@ -87,7 +70,7 @@ void registerWindowClass(HINSTANCE instance, HICON icon, HICON smallIcon, WNDPRO
     windowClass.hInstance = instance;
     windowClass.hIcon = icon;
     windowClass.hIconSm = smallIcon;
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = kMainWindowClass;
     if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
@@ -133,6 +116,7 @@ Win32Window::~Win32Window()
 void Win32Window::createControls(const WindowLayout& layout, int dpi)
 {
     const HFONT font = font_ != nullptr ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    // Created in layout order, which is the tab order.
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         const auto& placement = layout.controls[i];
         const auto rect = pixels(placement.rect, dpi);
@@ -149,7 +133,6 @@ void Win32Window::createControls(const WindowLayout& layout, int dpi)
             controls_.push_back(std::make_unique<Win32Button>(i, placement.caption, handle_, rect));
             break;
         }
-        // Created in layout order, which is the tab order.
         controls_.back()->setFont(font);
     }
 }
@@ -238,7 +221,8 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NOTIFY:
         if (routing_) {
-            const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+            // Some notifications are questions the control answers in the structure it sent.
+            auto& header = *reinterpret_cast<NMHDR*>(lParam);
             if (auto* control = controlByHandle(header.hwndFrom))
                 return control->onNotify(header);
         }

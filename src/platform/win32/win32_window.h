@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/window.h"
 #include "platform/win32/win32_control.h"
+#include "platform/window.h"
 
 namespace zembrel::platform::win32 {
 

@@ -1,6 +1,6 @@
 #include "app_window.h"
 
-#include "platform/win32/control_ids.h"
+#include "platform/win32/win32_control_ids.h"
 #include "text.h"
 #include "ui/form1.h"
 

@@ -1,11 +1,11 @@
-#include "platform/win32/win_path.h"
+#include "platform/win32/win32_path.h"
 
 #include <windows.h>
 
 #include "platform/messages.h"
 #include "platform/path_join.h"
+#include "platform/win32/win32_error.h"
 #include "platform/win32/win32_text.h"
-#include "platform/win32/win_error.h"
 
 namespace zembrel::platform::win32 {
 

@@ -1,4 +1,4 @@
-#include "platform/win32/folder_listing.h"
+#include "platform/win32/win32_folder_reader.h"
 
 #include <windows.h>
 #include <shlwapi.h>
@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "platform/path_join.h"
+#include "platform/win32/win32_error.h"
+#include "platform/win32/win32_path.h"
 #include "platform/win32/win32_text.h"
-#include "platform/win32/win_error.h"
-#include "platform/win32/win_path.h"
 
 namespace zembrel::platform::win32 {
 

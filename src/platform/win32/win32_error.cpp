@@ -1,4 +1,4 @@
-#include "platform/win32/win_error.h"
+#include "platform/win32/win32_error.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "platform/win32/code_page_decoder.h"
+#include "platform/win32/win32_code_page_decoder.h"
 
 #include <windows.h>
 

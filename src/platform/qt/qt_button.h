@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/event_source.h"
+
+class QPushButton;
+class QWidget;
+
+namespace zembrel::platform::qt {
+
+// A push button raises pressed, by mouse or by Space.
+class QtButton final : public EventSource {
+public:
+    QtButton(std::size_t control, const QString& caption, QWidget* parent);
+    QPushButton* widget() const { return button_; }
+
+private:
+    QPushButton* button_;
+};
+
+} // namespace zembrel::platform::qt
