@@ -1,7 +1,9 @@
-// Zembrel's benchmark: loading a million-line CP932 list, scrolling and picking in it, memory
-// above idle, and start-up, each printed next to a reference measured in the same run.
+// Zembrel's benchmark: loading generated list files in CP932 and UTF-8 of 1,000 to 5,000,000
+// lines in the real window (first loads in fresh processes, repeat loads, peak memory), typing
+// to find in a million entries, and start-up on Xvfb, each next to a reference measured in the
+// same run, interleaved with it.
 //
-//   zembrel_bench [--lines N] [--runs N] [--startup-runs N]
+//   zembrel_bench [--runs N] [--startup-runs N] [--sizes N,N,...]
 //
 // Run it on Qt's offscreen platform (scripts/bench does). Goals are printed with the figures;
 // missing one is news for the reader, never a failure of the process.
@@ -9,17 +11,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QListView>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
-#include <array>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -27,25 +23,37 @@
 #include <string>
 #include <vector>
 
-#include "bench_window.h"
 #include "list_generator.h"
-#include "proc_memory.h"
+#include "load_child.h"
 #include "process.h"
 #include "stats.h"
+#include "table.h"
+#include "x11_startup.h"
 
 namespace zembrel::bench {
 
 namespace {
 
-constexpr std::uint64_t kSeed = 0x5A454D4252454Cu; // any fixed value: the same file every run
-constexpr std::chrono::milliseconds kLoadLimit{120'000};
-const char* const kMemoryChild = "--memory-child";
+constexpr std::uint64_t kSeed = 0x5A454D4252454Cu; // any fixed value: the same files every run
+const char* const kLoadChild = "--load-child";
+const char* const kKeysChild = "--keys-child";
+constexpr std::size_t kGoalLines = 1'000'000; // the size the goals speak of
+constexpr std::size_t kSmallLines = 1'000;
 
 struct Options {
-    std::size_t lines = 1'000'000;
     int runs = 5;
     int startupRuns = 10;
+    std::vector<std::size_t> sizes{1'000, 100'000, 1'000'000, 5'000'000};
 };
+
+std::size_t positive(const QString& text, const QString& name)
+{
+    bool ok = false;
+    const auto value = text.toULongLong(&ok);
+    if (!ok || value == 0 || value > 100'000'000)
+        throw std::invalid_argument("not a positive number after " + name.toStdString());
+    return static_cast<std::size_t>(value);
+}
 
 Options parseOptions(const QStringList& arguments)
 {
@@ -54,167 +62,21 @@ Options parseOptions(const QStringList& arguments)
         const auto& name = arguments[i];
         if (i + 1 >= arguments.size())
             throw std::invalid_argument("missing value after " + name.toStdString());
-        bool ok = false;
-        const auto value = arguments[++i].toUInt(&ok);
-        if (!ok || value == 0)
-            throw std::invalid_argument("not a positive number after " + name.toStdString());
-        if (name == QStringLiteral("--lines"))
-            options.lines = value;
-        else if (name == QStringLiteral("--runs"))
-            options.runs = static_cast<int>(value);
-        else if (name == QStringLiteral("--startup-runs"))
-            options.startupRuns = static_cast<int>(value);
-        else
+        const auto& value = arguments[++i];
+        if (name == QStringLiteral("--runs")) {
+            options.runs = static_cast<int>(positive(value, name));
+        } else if (name == QStringLiteral("--startup-runs")) {
+            options.startupRuns = static_cast<int>(positive(value, name));
+        } else if (name == QStringLiteral("--sizes")) {
+            options.sizes.clear();
+            for (const auto& size : value.split(QLatin1Char(',')))
+                options.sizes.push_back(positive(size, name));
+            std::sort(options.sizes.begin(), options.sizes.end());
+        } else {
             throw std::invalid_argument("unknown option " + name.toStdString());
+        }
     }
     return options;
-}
-
-std::string format(const char* pattern, double value)
-{
-    std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), pattern, value);
-    return text.data();
-}
-
-double mebibytes(double kib) { return kib / 1024.0; }
-
-// ---------------------------------------------------------------------------------------------
-// The table at the end.
-
-struct Row {
-    std::string figure;
-    std::string value;
-    std::string reference;
-    std::optional<double> ratio;
-    std::string goal;
-    std::optional<bool> met;
-};
-
-// Pads by characters, not bytes: "≤" takes three bytes and one column.
-std::string pad(const std::string& text, std::size_t width)
-{
-    std::size_t columns = 0;
-    for (const char byte : text)
-        columns += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
-    return text + std::string(columns < width ? width - columns : 0, ' ');
-}
-
-void printTable(const std::vector<Row>& rows)
-{
-    std::printf("\n%s%s%s%s%s%s\n", pad("figure", 34).c_str(), pad("value", 12).c_str(),
-                pad("reference", 12).c_str(), pad("ratio", 8).c_str(), pad("goal", 9).c_str(), "met");
-    for (const auto& row : rows) {
-        const std::string ratio = row.ratio ? format("%.2f", *row.ratio) : "-";
-        const std::string met = row.met ? (*row.met ? "yes" : "NO") : "-";
-        std::printf("%s%s%s%s%s%s\n", pad(row.figure, 34).c_str(), pad(row.value, 12).c_str(),
-                    pad(row.reference.empty() ? "-" : row.reference, 12).c_str(), pad(ratio, 8).c_str(),
-                    pad(row.goal.empty() ? "-" : row.goal, 9).c_str(), met.c_str());
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Loading in this process.
-
-// Where a load's time goes: the click returns once the selection handler has read the whole
-// file; the view then hears of the rows from the queue and lays them out; then the paint.
-struct LoadTime {
-    double total = 0;
-    double handler = 0;
-    double layout = 0;
-    double paint = 0;
-};
-
-LoadTime loadOnce(const BenchWindow& window, const QString& name, int rows)
-{
-    LoadTime time;
-    const auto start = Clock::now();
-    window.clickFile(name);
-    time.handler = millisecondsSince(start);
-    window.waitForRows(rows, kLoadLimit);
-    QCoreApplication::processEvents();
-    time.layout = millisecondsSince(start) - time.handler;
-    window.entries()->viewport()->repaint();
-    time.total = millisecondsSince(start);
-    time.paint = time.total - time.handler - time.layout;
-    return time;
-}
-
-struct LoadFigures {
-    double first = 0;
-    std::vector<double> load;
-    std::vector<double> scroll;
-    std::vector<double> select;
-    bool boxShowsLastLine = true;
-};
-
-LoadFigures measureLoads(const Options& options, const QString& bigName, int bigRows, const QString& smallName,
-                         int smallRows, const QString& lastLine)
-{
-    const BenchWindow window;
-    LoadFigures figures;
-    // The first load in a process also pays for what Qt sets up once (glyph caches); it is
-    // shown, and left out of the median.
-    figures.first = loadOnce(window, bigName, bigRows).total;
-    for (int run = 0; run < options.runs; ++run) {
-        // Another file first, so that each timed selection loads afresh.
-        loadOnce(window, smallName, smallRows);
-        const auto load = loadOnce(window, bigName, bigRows);
-        figures.load.push_back(load.total);
-
-        auto* view = window.entries();
-        auto start = Clock::now();
-        view->scrollToBottom();
-        view->viewport()->repaint();
-        figures.scroll.push_back(millisecondsSince(start));
-
-        start = Clock::now();
-        window.clickEntry(bigRows - 1);
-        QCoreApplication::processEvents();
-        view->viewport()->repaint();
-        window.entryBox()->viewport()->repaint();
-        figures.select.push_back(millisecondsSince(start));
-        if (window.entryBox()->toPlainText() != lastLine)
-            figures.boxShowsLastLine = false;
-        std::printf("  run %d: load %.1f ms (handler %.1f, rows to the view and layout %.1f, paint %.1f),"
-                    " scroll to end %.2f ms, select last %.2f ms\n",
-                    run + 1, load.total, load.handler, load.layout, load.paint, figures.scroll.back(),
-                    figures.select.back());
-        std::fflush(stdout);
-    }
-    return figures;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Memory, in a process of its own.
-
-// The peak is measured in a fresh process on its first load. In a process that has loaded
-// before, the allocator keeps the freed blocks of the earlier load resident and hands them out
-// again, so a second load's peak above "idle" would leave out most of what a load costs.
-int memoryChild(const QString& name, int rows)
-{
-    const BenchWindow window;
-    const bool reset = resetPeakResident();
-    const auto idle = residentKiB();
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
-    const auto load = loadOnce(window, name, rows);
-    const auto peak = peakResidentKiB();
-    const auto after = residentKiB();
-    // Each page the load touches first costs a fault and a zeroed page; a later load in the
-    // same process reuses the allocator's pages and pays for none, so this tells them apart.
-    rusage done{};
-    getrusage(RUSAGE_SELF, &done);
-    if (!idle || !peak || !after) {
-        std::fputs("cannot read /proc/self/status\n", stderr);
-        return 1;
-    }
-    std::printf("reset %d\nidle %llu\npeak %llu\nafter %llu\nload %.3f\nhandler %.3f\nlayout %.3f\n"
-                "paint %.3f\nfaults %ld\n",
-                reset ? 1 : 0, static_cast<unsigned long long>(*idle), static_cast<unsigned long long>(*peak),
-                static_cast<unsigned long long>(*after), load.total, load.handler, load.layout, load.paint,
-                done.ru_minflt - before.ru_minflt);
-    return 0;
 }
 
 std::map<std::string, double> parseFields(const std::string& output)
@@ -228,117 +90,215 @@ std::map<std::string, double> parseFields(const std::string& output)
     return fields;
 }
 
-// ---------------------------------------------------------------------------------------------
+double field(const std::map<std::string, double>& fields, const char* name)
+{
+    const auto found = fields.find(name);
+    if (found == fields.end())
+        throw std::runtime_error(std::string("a child run gave no ") + name);
+    return found->second;
+}
+
+double mebibytes(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+struct Encoding {
+    const char* name;
+    std::vector<std::string> iconvCommand; // the file's path follows
+    const char* iconvText;
+    double firstGoal;
+    double repeatGoal;
+};
+
+const std::vector<Encoding>& encodings()
+{
+    static const std::vector<Encoding> all{
+        {"CP932", {"iconv", "-f", "CP932", "-t", "UTF-8"}, "iconv CP932→UTF-8", 0.30, 0.20},
+        {"UTF-8", {"iconv", "-f", "UTF-8", "-t", "UTF-16LE"}, "iconv UTF-8→UTF-16LE", 0.40, 0.30},
+    };
+    return all;
+}
+
+std::string fileName(const Encoding& encoding, std::size_t lines)
+{
+    return std::string(encoding.name == std::string("CP932") ? "cp932" : "utf8") + "-" + std::to_string(lines) +
+           ".txt";
+}
+
+std::string linesText(std::size_t lines)
+{
+    const std::string digits = std::to_string(lines);
+    std::string grouped;
+    for (std::size_t at = 0; at < digits.size(); ++at) {
+        if (at != 0 && (digits.size() - at) % 3 == 0)
+            grouped += ',';
+        grouped += digits[at];
+    }
+    return grouped;
+}
+
+// The medians of one file's runs.
+struct LoadResult {
+    double first = 0;
+    double repeat = 0;
+    double iconv = 0;
+    double wc = 0;
+    double aboveIdleBytes = 0;
+    double bytes = 0;
+};
+
+LoadResult measureFile(const Options& options, const Encoding& encoding, std::size_t lines, double bytes)
+{
+    const std::string path = QDir::current().filePath(QString::fromStdString(fileName(encoding, lines))).toStdString();
+    auto iconv = encoding.iconvCommand;
+    iconv.push_back(path);
+    const std::vector<std::string> wc{"wc", "-l", path};
+    const std::vector<std::string> child{QCoreApplication::applicationFilePath().toStdString(),
+                                         kLoadChild,
+                                         fileName(encoding, lines),
+                                         std::to_string(lines),
+                                         "other.txt",
+                                         "3",
+                                         "3"};
+    // Fewer runs of the largest files: each takes seconds, and their spread is small.
+    const int runs = lines > kGoalLines ? std::min(options.runs, 3) : options.runs;
+    timeCommand(iconv); // the file into the page cache, as it is for every run after
+    std::vector<double> iconvRuns, wcRuns, firstRuns, repeatRuns, memoryRuns;
+    std::map<std::string, double> last;
+    for (int run = 0; run < runs; ++run) {
+        iconvRuns.push_back(timeCommand(iconv));
+        wcRuns.push_back(timeCommand(wc));
+        last = parseFields(captureOutput(child));
+        firstRuns.push_back(field(last, "first"));
+        repeatRuns.push_back(field(last, "repeat"));
+        memoryRuns.push_back((field(last, "peak") - field(last, "idle")) * 1024.0);
+    }
+    LoadResult result{median(firstRuns), median(repeatRuns), median(iconvRuns), median(wcRuns),
+                      median(memoryRuns), bytes};
+    std::printf("  %s, %s lines, %.1f MiB: first load %.1f ms (last run: handler %.1f, rows to the view and"
+                " layout %.1f, paint %.1f, %.0f page faults), repeat %.1f ms, %s %.1f ms, wc -l %.1f ms,"
+                " memory above idle %.1f MiB\n",
+                encoding.name, linesText(lines).c_str(), mebibytes(bytes), result.first, field(last, "handler"),
+                field(last, "layout"), field(last, "paint"), field(last, "faults"), result.repeat, encoding.iconvText,
+                result.iconv, result.wc, mebibytes(result.aboveIdleBytes));
+    std::fflush(stdout);
+    return result;
+}
 
 int runBenchmark(const Options& options)
 {
-    if (options.lines > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        throw std::invalid_argument("too many lines for a list view");
-    const int bigRows = static_cast<int>(options.lines);
-    const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/zembrel_startup_probe");
-    if (!QFileInfo(probe).isExecutable())
-        throw std::runtime_error("no zembrel_startup_probe next to zembrel_bench; build both");
+    const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/zembrel_bare_window");
+    if (!QFileInfo(bare).isExecutable() || !QFileInfo(QStringLiteral(ZEMBREL_PROGRAM)).isExecutable())
+        throw std::runtime_error("build zembrel and zembrel_bare_window with zembrel_bench");
 
-    std::vector<Row> table;
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zembrel-bench-XXXXXX"));
     if (!dir.isValid())
         throw std::runtime_error("cannot create a temporary folder");
-    const QString bigName = QStringLiteral("entries.txt");
-    const QString smallName = QStringLiteral("small.txt");
-    const std::string bigPath = dir.filePath(bigName).toStdString();
-
-    std::printf("Generating %zu lines of CP932 text...\n", options.lines);
-    std::fflush(stdout);
-    const auto big = writeCp932List(bigPath, options.lines, kSeed);
-    const auto small = writeCp932List(dir.filePath(smallName).toStdString(), 3, kSeed + 1);
-    const double fileMiB = static_cast<double>(big.bytes) / (1024.0 * 1024.0);
-    std::printf("  %s: %zu lines, %llu bytes (%.1f MiB)\n", bigName.toStdString().c_str(), big.lines,
-                static_cast<unsigned long long>(big.bytes), fileMiB);
-
     // The window and every child open on the process's current folder: the generated one.
     const QString previousFolder = QDir::currentPath();
     if (!QDir::setCurrent(dir.path()))
         throw std::runtime_error("cannot enter the temporary folder");
 
-    // Reference for loading: the iconv command decoding the same file, output thrown away.
-    std::printf("\nReference: iconv -f CP932 -t UTF-8 FILE > /dev/null\n");
+    std::printf("Generating the lists (seed %llx)...\n", static_cast<unsigned long long>(kSeed));
     std::fflush(stdout);
-    const std::vector<std::string> iconvCommand{"iconv", "-f", "CP932", "-t", "UTF-8", bigPath};
-    timeCommand(iconvCommand); // warm-up
-    std::vector<double> iconvRuns;
-    for (int run = 0; run < options.runs; ++run)
-        iconvRuns.push_back(timeCommand(iconvCommand));
-    const double iconvMs = median(iconvRuns);
-    std::printf("  median of %d: %.1f ms\n", options.runs, iconvMs);
-
-    // Start-up, interleaved so that a change in the machine's load hits both alike.
-    std::printf("\nStart-up to first paint (%d runs each, interleaved)\n", options.startupRuns);
-    std::fflush(stdout);
-    const std::string probePath = probe.toStdString();
-    const std::vector<std::string> zembrelProbe{probePath, "--zembrel"};
-    const std::vector<std::string> bareProbe{probePath, "--bare"};
-    timeUntilLine(zembrelProbe, "painted");
-    timeUntilLine(bareProbe, "painted");
-    std::vector<double> zembrelStarts;
-    std::vector<double> bareStarts;
-    for (int run = 0; run < options.startupRuns; ++run) {
-        zembrelStarts.push_back(timeUntilLine(zembrelProbe, "painted"));
-        bareStarts.push_back(timeUntilLine(bareProbe, "painted"));
+    std::map<std::size_t, GeneratedList> generated;
+    for (const auto lines : options.sizes) {
+        generated[lines] = writeLists(fileName(encodings()[0], lines), fileName(encodings()[1], lines), lines, kSeed);
+        std::printf("  %s lines: CP932 %.1f MiB, UTF-8 %.1f MiB\n", linesText(lines).c_str(),
+                    mebibytes(static_cast<double>(generated[lines].cp932Bytes)),
+                    mebibytes(static_cast<double>(generated[lines].utf8Bytes)));
     }
-    const double zembrelStart = median(zembrelStarts);
-    const double bareStart = median(bareStarts);
-    std::printf("  zembrel %.1f ms, bare %.1f ms\n", zembrelStart, bareStart);
+    writeLists("other.txt", "other-utf8.txt", 3, kSeed + 1);
 
-    // Memory, in a fresh process.
-    std::printf("\nPeak memory of one load, in a fresh process\n");
-    std::fflush(stdout);
-    const auto fields = parseFields(captureOutput({QCoreApplication::applicationFilePath().toStdString(),
-                                                   kMemoryChild, bigName.toStdString(), std::to_string(bigRows)}));
-    for (const char* key : {"reset", "idle", "peak", "after", "load", "handler", "layout", "paint", "faults"}) {
-        if (fields.count(key) == 0)
-            throw std::runtime_error(std::string("the memory run gave no ") + key);
-    }
-    const double aboveIdleMiB = mebibytes(fields.at("peak") - fields.at("idle"));
-    std::printf("  idle %.1f MiB, peak %.1f MiB, after the load %.1f MiB%s\n", mebibytes(fields.at("idle")),
-                mebibytes(fields.at("peak")), mebibytes(fields.at("after")),
-                fields.at("reset") != 0 ? "" : " (peak NOT reset: includes start-up)");
-    const double freshLoadMs = fields.at("load");
-    std::printf("  that first load took %.1f ms (handler %.1f, rows to the view and layout %.1f, paint %.1f),"
-                " with %.0f page faults\n",
-                freshLoadMs, fields.at("handler"), fields.at("layout"), fields.at("paint"), fields.at("faults"));
-
-    // Loading, scrolling and picking in this process.
-    std::printf("\nLoading %s in the real window (first load, then %d timed)\n", bigName.toStdString().c_str(),
+    std::printf("\nLoading in the real window: first load in a fresh process, then 3 repeats in it;\n"
+                "references interleaved with the runs; medians of %d runs (3 above a million lines)\n",
                 options.runs);
     std::fflush(stdout);
-    const auto loads = measureLoads(options, bigName, bigRows, smallName, static_cast<int>(small.lines),
-                                    QString::fromUtf8(big.lastLineUtf8.data(),
-                                                      static_cast<qsizetype>(big.lastLineUtf8.size())));
-    std::printf("  first load %.1f ms\n", loads.first);
-    if (!loads.boxShowsLastLine)
-        std::printf("  WARNING: the entry box did not show the last line of the file\n");
+    std::map<std::pair<std::string, std::size_t>, LoadResult> loads;
+    for (const auto lines : options.sizes) {
+        for (const auto& encoding : encodings()) {
+            const auto bytes = static_cast<double>(encoding.name == std::string("CP932") ? generated[lines].cp932Bytes
+                                                                                         : generated[lines].utf8Bytes);
+            loads[{encoding.name, lines}] = measureFile(options, encoding, lines, bytes);
+        }
+    }
 
+    std::optional<std::map<std::string, double>> keys;
+    const std::size_t keyLines = std::min(kGoalLines, options.sizes.back());
+    if (std::find(options.sizes.begin(), options.sizes.end(), keyLines) != options.sizes.end()) {
+        std::printf("\nKeys in the entry list of %s entries (CP932), medians of %d\n", linesText(keyLines).c_str(),
+                    options.runs * 3);
+        std::fflush(stdout);
+        keys = parseFields(captureOutput({QCoreApplication::applicationFilePath().toStdString(), kKeysChild,
+                                          fileName(encodings()[0], keyLines), std::to_string(keyLines),
+                                          std::to_string(options.runs * 3)}));
+        std::printf("  Down %.2f ms, a letter that matches nothing %.2f ms, one that matches %.2f ms\n",
+                    field(*keys, "down"), field(*keys, "miss"), field(*keys, "hit"));
+    }
+
+    std::printf("\nStart-up on Xvfb to painted pixels, watched from outside (%d runs each, interleaved)\n",
+                options.startupRuns);
+    std::fflush(stdout);
+    // An empty folder: start-up, not the listing of the generated files.
+    QDir(dir.path()).mkdir(QStringLiteral("start"));
+    QDir::setCurrent(dir.filePath(QStringLiteral("start")));
+    const std::vector<std::string> zembrel{ZEMBREL_PROGRAM};
+    const std::vector<std::string> bareWindow{bare.toStdString()};
+    std::vector<double> zembrelStarts, bareStarts;
+    {
+        PrivateXvfb xvfb;
+        xvfb.timeToPaintedPixels(zembrel); // warm-up: libraries and fonts into the page cache
+        xvfb.timeToPaintedPixels(bareWindow);
+        for (int run = 0; run < options.startupRuns; ++run) {
+            zembrelStarts.push_back(xvfb.timeToPaintedPixels(zembrel));
+            bareStarts.push_back(xvfb.timeToPaintedPixels(bareWindow));
+        }
+    }
+    std::printf("  zembrel %.1f ms, bare window %.1f ms\n", median(zembrelStarts), median(bareStarts));
     QDir::setCurrent(previousFolder);
 
-    const double loadMs = median(loads.load);
-    const double loadRatio = loadMs / iconvMs;
-    const double memoryRatio = aboveIdleMiB / fileMiB;
-    const double startRatio = zembrelStart / bareStart;
-    table.push_back({"load " + std::to_string(bigRows) + " rows (ms)", format("%.1f", loadMs),
-                     format("%.1f", iconvMs), loadRatio, "≤ 1.00", loadRatio <= 1.0});
-    // Not the goal's figure (that is the median of repeated loads) but what a user waits for
-    // the first time: shown so that the difference is not lost.
-    table.push_back({"first load, fresh process (ms)", format("%.1f", freshLoadMs), format("%.1f", iconvMs),
-                     freshLoadMs / iconvMs, "", {}});
-    table.push_back({"scroll to end (ms)", format("%.2f", median(loads.scroll)), "", {}, "", {}});
-    table.push_back({"select last entry (ms)", format("%.2f", median(loads.select)), "", {}, "", {}});
-    table.push_back({"peak memory above idle (MiB)", format("%.1f", aboveIdleMiB), format("%.1f", fileMiB),
-                     memoryRatio, "≤ 2.00", memoryRatio <= 2.0});
-    table.push_back({"start-up to first paint (ms)", format("%.1f", zembrelStart), format("%.1f", bareStart),
-                     startRatio, "≤ 1.20", startRatio <= 1.2});
+    std::vector<Row> table;
+    for (const auto& encoding : encodings()) {
+        for (const auto lines : options.sizes) {
+            const auto& load = loads.at({encoding.name, lines});
+            const bool goalSize = lines == kGoalLines;
+            const std::string what = std::string(encoding.name) + ", " + linesText(lines) + " lines, ";
+            std::optional<double> firstGoal;
+            if (goalSize)
+                firstGoal = encoding.firstGoal;
+            else if (lines == kSmallLines)
+                firstGoal = 2.0;
+            table.push_back(ratioRow(what + "first load (ms)", load.first, encoding.iconvText, load.iconv, firstGoal));
+            table.push_back(ratioRow(what + "repeat load (ms)", load.repeat, encoding.iconvText, load.iconv,
+                                     goalSize ? std::optional<double>(encoding.repeatGoal) : std::nullopt));
+            if (goalSize) {
+                table.push_back(ratioRow(what + "first load (ms)", load.first, "wc -l", load.wc, std::nullopt));
+                table.push_back(ratioRow(what + "memory above idle (MiB)", mebibytes(load.aboveIdleBytes),
+                                         "the file's size " + format("%.1f", mebibytes(load.bytes)),
+                                         mebibytes(load.bytes), 1.4));
+            }
+        }
+        // Linear: a first load costs as much per byte at the largest size as at a million lines.
+        const auto goal = loads.find({encoding.name, kGoalLines});
+        const auto largest = loads.find({encoding.name, options.sizes.back()});
+        if (goal != loads.end() && largest != loads.end() && options.sizes.back() > kGoalLines) {
+            const double perMiB = largest->second.first / mebibytes(largest->second.bytes);
+            const double goalPerMiB = goal->second.first / mebibytes(goal->second.bytes);
+            table.push_back(ratioRow(std::string(encoding.name) + ", first load per MiB at " +
+                                         linesText(options.sizes.back()) + " (ms)",
+                                     perMiB, "the same at 1,000,000", goalPerMiB, 1.25));
+        }
+    }
+    if (keys) {
+        const double down = field(*keys, "down");
+        table.push_back(ratioRow("typing a letter that matches nothing (ms)", field(*keys, "miss"), "Down key",
+                                 down, 2.0));
+        table.push_back(ratioRow("typing a letter that matches (ms)", field(*keys, "hit"), "Down key", down, 2.0));
+    }
+    table.push_back(ratioRow("start-up to painted pixels on Xvfb (ms)", median(zembrelStarts), "bare window",
+                             median(bareStarts), 1.10));
     printTable(table);
-    std::printf("\nreferences: load = iconv command on the same file; memory = the file's size;\n"
-                "start-up = a bare window with the same seven standard widgets. Medians.\n");
+    std::printf("\nMedians. Loads run from the file's selection to the entries painted, on the offscreen platform;\n"
+                "a first load is the first in a fresh process. Memory is the peak resident size of that load\n"
+                "above the idle window. Keys: the time from the key to the list and the entry box painted.\n");
     return 0;
 }
 
@@ -353,8 +313,11 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     const auto arguments = QCoreApplication::arguments();
     try {
-        if (arguments.size() == 4 && arguments[1] == QString::fromLatin1(zembrel::bench::kMemoryChild))
-            return zembrel::bench::memoryChild(arguments[2], arguments[3].toInt());
+        if (arguments.size() == 7 && arguments[1] == QString::fromLatin1(zembrel::bench::kLoadChild))
+            return zembrel::bench::runLoadChild(arguments[2], arguments[3].toInt(), arguments[4],
+                                                arguments[5].toInt(), arguments[6].toInt());
+        if (arguments.size() == 5 && arguments[1] == QString::fromLatin1(zembrel::bench::kKeysChild))
+            return zembrel::bench::runKeysChild(arguments[2], arguments[3].toInt(), arguments[4].toInt());
         return zembrel::bench::runBenchmark(zembrel::bench::parseOptions(arguments));
     } catch (const std::exception& error) {
         std::fflush(stdout);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zembrel::bench {
@@ -55,9 +56,14 @@ constexpr std::string_view kKanji =
 
 // Emoticons of the kind such lists hold: full-width and half-width forms, Greek, Cyrillic and
 // box-drawing characters, all of which CP932 has.
-constexpr std::array<std::string_view, 16> kEmoticons{
+constexpr std::array<std::string_view, 18> kEmoticons{
     "(^_^)", "(´・ω・`)", "ヽ(´ー｀)ノ", "(＾ω＾)", "ｷﾀ━━━(ﾟ∀ﾟ)━━━!!", "m(_ _)m", "(；´Д｀)",
-    "orz", "(*´∀｀*)", "☆彡", "♪", "(≧▽≦)", "(｀・ω・´)", "＼(^o^)／", "(ToT)", "(・∀・)"};
+    "orz", "(*´∀｀*)", "☆彡", "♪", "(≧▽≦)", "(｀・ω・´)", "＼(^o^)／", "(ToT)", "(・∀・)", "(｡･ω･｡)", "(ﾉ≧∀≦)ﾉ"};
+
+// ASCII phrases, a word and a space at a time.
+constexpr std::array<std::string_view, 16> kWords{
+    "thanks ", "see you ", "good ", "morning ", "lol ", "OK ", "nice ", "party ",
+    "yes ", "no ", "again ", "2024 ", "#1 ", "cat ", "tea ", "wow! "};
 
 void appendUtf8(std::string& out, char32_t c)
 {
@@ -141,77 +147,147 @@ std::vector<Piece> makePieces(Converter& converter, std::string_view text, bool 
     return pieces;
 }
 
+// One kind of line: pieces drawn from weighted categories until the line is long enough.
 struct Category {
     std::vector<Piece> pieces;
-    std::size_t weight; // out of the sum of all weights
+    std::size_t weight; // out of the sum of the kind's weights
 };
+
+struct LineKind {
+    std::vector<Category> categories;
+    std::size_t totalWeight = 0;
+    std::size_t minCharacters;
+    std::size_t maxCharacters;
+};
+
+LineKind makeKind(std::vector<Category> categories, std::size_t minCharacters, std::size_t maxCharacters)
+{
+    LineKind kind{std::move(categories), 0, minCharacters, maxCharacters};
+    for (const auto& category : kind.categories)
+        kind.totalWeight += category.weight;
+    return kind;
+}
 
 class FileCloser {
 public:
     void operator()(std::FILE* file) const noexcept { std::fclose(file); }
 };
 
+class Output {
+public:
+    explicit Output(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb"))
+    {
+        if (!file_)
+            throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
+        buffer_.reserve(kFlushAt + 4096);
+    }
+
+    void append(std::string_view bytes)
+    {
+        buffer_ += bytes;
+        if (buffer_.size() >= kFlushAt)
+            flush();
+    }
+
+    std::uint64_t finish()
+    {
+        flush();
+        if (std::fflush(file_.get()) != 0)
+            fail();
+        return written_;
+    }
+
+private:
+    static constexpr std::size_t kFlushAt = std::size_t{1} << 20;
+
+    void flush()
+    {
+        if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_.get()) != buffer_.size())
+            fail();
+        written_ += buffer_.size();
+        buffer_.clear();
+    }
+
+    [[noreturn]] void fail() const
+    {
+        throw std::runtime_error("cannot write " + path_ + ": " + std::strerror(errno));
+    }
+
+    std::string path_;
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::string buffer_;
+    std::uint64_t written_ = 0;
+};
+
 } // namespace
 
-GeneratedList writeCp932List(const std::string& path, std::size_t lines, std::uint64_t seed)
+GeneratedList writeLists(const std::string& cp932Path, const std::string& utf8Path, std::size_t lines,
+                         std::uint64_t seed)
 {
     Converter converter;
     std::vector<Piece> emoticons;
-    for (const auto emoticon : kEmoticons) {
-        auto piece = makePieces(converter, emoticon, true);
-        emoticons.push_back(std::move(piece.front()));
-    }
-    // Mostly double-byte characters, as Japanese text is; a little ASCII and half-width kana.
-    const std::vector<Category> categories{
-        {makePieces(converter, kKanji, false), 40},
-        {makePieces(converter, U'\u3041', U'\u3093'), 35},    // hiragana
-        {makePieces(converter, U'\u30A1', U'\u30F6'), 21},    // katakana
-        {makePieces(converter, U'\uFF66', U'\uFF9D'), 1},     // half-width katakana
-        {makePieces(converter, "0123456789 abcxyzABCXYZ", false), 2},
-        {std::move(emoticons), 1}, // several characters each
+    for (const auto emoticon : kEmoticons)
+        emoticons.push_back(std::move(makePieces(converter, emoticon, true).front()));
+    std::vector<Piece> words;
+    for (const auto word : kWords)
+        words.push_back(std::move(makePieces(converter, word, true).front()));
+    const auto kanji = makePieces(converter, kKanji, false);
+    const auto hiragana = makePieces(converter, U'\u3041', U'\u3093');
+    const auto katakana = makePieces(converter, U'\u30A1', U'\u30F6');
+    const auto halfWidth = makePieces(converter, U'\uFF66', U'\uFF9D');
+    const auto punctuation = makePieces(converter, "、。！？「」・ー", false);
+    const auto ascii = makePieces(converter, "0123456789 abcxyzABCXYZ", false);
+
+    // Out of 100 lines: emoticons with a little text, Japanese phrases, ASCII phrases.
+    const std::vector<std::pair<LineKind, std::size_t>> kinds{
+        {makeKind({{emoticons, 6}, {hiragana, 3}, {halfWidth, 1}}, 1, 12), 35},
+        {makeKind({{kanji, 40}, {hiragana, 40}, {katakana, 12}, {punctuation, 6}, {ascii, 2}}, 4, 60), 45},
+        {makeKind({{words, 1}}, 2, 60), 20},
     };
-    std::size_t totalWeight = 0;
-    for (const auto& category : categories)
-        totalWeight += category.weight;
+    // The few very long lines: any of it all.
+    const LineKind longKind =
+        makeKind({{kanji, 30}, {hiragana, 30}, {katakana, 10}, {words, 20}, {emoticons, 10}}, 30'000, 300'000);
 
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file)
-        throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
-
+    Output cp932(cp932Path);
+    Output utf8(utf8Path);
     Random random(seed);
     GeneratedList result;
-    std::string buffer;
-    constexpr std::size_t kFlushAt = std::size_t{1} << 20;
-    buffer.reserve(kFlushAt + 4096);
     std::string lastLine;
     for (std::size_t line = 0; line < lines; ++line) {
-        // 1 to 48 characters: 24.5 on average, with short and long lines mixed.
-        const std::size_t wanted = 1 + random.below(48);
+        const LineKind* kind = &longKind;
+        if (random.below(200'000) != 0) {
+            std::size_t pick = random.below(100);
+            std::size_t at = 0;
+            while (pick >= kinds[at].second)
+                pick -= kinds[at++].second;
+            kind = &kinds[at].first;
+        }
+        const std::size_t wanted =
+            kind->minCharacters + random.below(kind->maxCharacters - kind->minCharacters + 1);
         const bool last = line + 1 == lines;
         std::size_t characters = 0;
         while (characters < wanted) {
-            std::size_t pick = random.below(totalWeight);
+            std::size_t pick = random.below(kind->totalWeight);
             std::size_t category = 0;
-            while (pick >= categories[category].weight)
-                pick -= categories[category++].weight;
-            const auto& pieces = categories[category].pieces;
+            while (pick >= kind->categories[category].weight)
+                pick -= kind->categories[category++].weight;
+            const auto& pieces = kind->categories[category].pieces;
             const Piece& piece = pieces[random.below(pieces.size())];
-            buffer += piece.cp932;
+            cp932.append(piece.cp932);
+            utf8.append(piece.utf8);
             if (last)
                 lastLine += piece.utf8;
             characters += piece.characters;
         }
-        buffer += "\r\n";
+        // CR LF as Windows writes lists, LF as other systems do, and now and then a lone CR.
+        const std::size_t end = random.below(20);
+        const std::string_view lineEnd = end < 14 ? "\r\n" : end < 19 ? "\n" : "\r";
+        cp932.append(lineEnd);
+        utf8.append(lineEnd);
         ++result.lines;
-        if (buffer.size() >= kFlushAt || last) {
-            if (std::fwrite(buffer.data(), 1, buffer.size(), file.get()) != buffer.size())
-                throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
-            result.bytes += buffer.size();
-            buffer.clear();
-        }
     }
-    if (std::fflush(file.get()) != 0)
-        throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    result.cp932Bytes = cp932.finish();
+    result.utf8Bytes = utf8.finish();
     result.lastLineUtf8 = std::move(lastLine);
     return result;
 }

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -54,14 +56,14 @@ private:
     int fd_;
 };
 
-pid_t spawn(const std::vector<std::string>& argv, FileActions& actions)
+pid_t spawn(const std::vector<std::string>& argv, FileActions& actions, char* const* environment = environ)
 {
     std::vector<char*> pointers;
     for (const auto& argument : argv)
         pointers.push_back(const_cast<char*>(argument.c_str())); // posix_spawn's signature only
     pointers.push_back(nullptr);
     pid_t pid = 0;
-    const int error = posix_spawnp(&pid, argv.front().c_str(), actions.get(), nullptr, pointers.data(), environ);
+    const int error = posix_spawnp(&pid, argv.front().c_str(), actions.get(), nullptr, pointers.data(), environment);
     if (error != 0)
         fail("cannot start " + argv.front(), error);
     return pid;
@@ -139,6 +141,47 @@ PipeRun runWithPipe(const std::vector<std::string>& argv, std::string_view line)
 }
 
 } // namespace
+
+int startProcess(const std::vector<std::string>& argv, const std::vector<std::string>& assignments, int passFd)
+{
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view entry(*variable);
+        bool replaced = false;
+        for (const auto& assignment : assignments)
+            replaced = replaced || entry.substr(0, entry.find('=') + 1) == assignment.substr(0, assignment.find('=') + 1);
+        if (!replaced)
+            variables.emplace_back(entry);
+    }
+    variables.insert(variables.end(), assignments.begin(), assignments.end());
+    std::vector<char*> pointers;
+    for (auto& variable : variables)
+        pointers.push_back(variable.data());
+    pointers.push_back(nullptr);
+
+    FileActions actions;
+    posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (passFd != -1)
+        posix_spawn_file_actions_adddup2(actions.get(), passFd, 3);
+    return spawn(argv, actions, pointers.data());
+}
+
+void stopProcess(int pid)
+{
+    ::kill(pid, SIGTERM);
+    for (int wait = 0; wait < 500; ++wait) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done == -1 && errno != EINTR))
+            return;
+        ::usleep(10'000);
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+    }
+}
 
 double timeCommand(const std::vector<std::string>& argv)
 {

@@ -19,4 +19,14 @@ double timeUntilLine(const std::vector<std::string>& argv, std::string_view line
 // Runs argv; everything it wrote to its standard output.
 std::string captureOutput(const std::vector<std::string>& argv);
 
+// Starts argv with the environment changed by assignments ("NAME=value") and its standard
+// output and error sent to /dev/null (a server's or toolkit's chatter is not the bench's), and
+// returns at once. When passFd is not -1 the child gets that
+// descriptor as its descriptor 3. The caller ends it with stopProcess.
+int startProcess(const std::vector<std::string>& argv, const std::vector<std::string>& assignments,
+                 int passFd = -1);
+
+// Sends SIGTERM, waits for the end (SIGKILL after a few seconds) and reaps the child.
+void stopProcess(int pid);
+
 } // namespace zembrel::bench

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace zembrel::bench {
+
+// Measurements that need a process of their own, so that a first load is a first load: the bench
+// starts itself again with one of these, and reads the "name value" lines they print.
+
+// Shows the real window on the current folder, loads file (rows entries) once and prints its
+// time ("first", with "handler", "layout" and "paint" parts), the resident memory before it
+// ("idle") and at its peak ("peak", KiB), and the page faults it took ("faults"). Then loads
+// other (otherRows entries) and file again, repeats times, and prints the median ("repeat").
+int runLoadChild(const QString& file, int rows, const QString& other, int otherRows, int repeats);
+
+// Loads file (rows entries), selects its first entry and then times, runs times each and
+// interleaved, a Down key ("down"), a letter that no entry starts with ("miss") and one that
+// some do ("hit"), each until the list and the entry box are painted again; prints the medians.
+int runKeysChild(const QString& file, int rows, int runs);
+
+} // namespace zembrel::bench

@@ -1,0 +1,62 @@
+#include "table.h"
+
+#include <array>
+#include <cstdio>
+#include <utility>
+
+namespace zembrel::bench {
+
+namespace {
+
+// Pads by characters, not bytes: "≤" takes three bytes and one column.
+std::string pad(const std::string& text, std::size_t width)
+{
+    std::size_t columns = 0;
+    for (const char byte : text)
+        columns += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+    return text + std::string(columns < width ? width - columns : 0, ' ');
+}
+
+} // namespace
+
+std::string format(const char* pattern, double value)
+{
+    std::array<char, 64> text{};
+    std::snprintf(text.data(), text.size(), pattern, value);
+    return text.data();
+}
+
+Row ratioRow(std::string figure, double value, std::string reference, double referenceValue,
+             std::optional<double> goal)
+{
+    Row row;
+    row.figure = std::move(figure);
+    row.value = format(value < 10 ? "%.2f" : "%.1f", value);
+    row.reference = std::move(reference);
+    row.ratio = referenceValue > 0 ? std::optional<double>(value / referenceValue) : std::nullopt;
+    if (goal) {
+        row.goal = format("≤ %.2f", *goal);
+        if (row.ratio)
+            row.met = *row.ratio <= *goal;
+    }
+    return row;
+}
+
+void printTable(const std::vector<Row>& rows)
+{
+    constexpr std::size_t kFigure = 46;
+    std::printf("\n| %s | %s | %s | %s | %s | %s |\n", pad("figure", kFigure).c_str(), pad("value", 10).c_str(),
+                pad("reference", 26).c_str(), pad("ratio", 6).c_str(), pad("goal", 7).c_str(), "met");
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(kFigure + 2, '-').c_str(), std::string(12, '-').c_str(),
+                std::string(28, '-').c_str(), std::string(8, '-').c_str(), std::string(9, '-').c_str(),
+                std::string(5, '-').c_str());
+    for (const auto& row : rows) {
+        const std::string ratio = row.ratio ? format("%.2f", *row.ratio) : "-";
+        const std::string met = row.met ? (*row.met ? "yes" : "NO") : "-";
+        std::printf("| %s | %s | %s | %s | %s | %s |\n", pad(row.figure, kFigure).c_str(), pad(row.value, 10).c_str(),
+                    pad(row.reference.empty() ? "-" : row.reference, 26).c_str(), pad(ratio, 6).c_str(),
+                    pad(row.goal.empty() ? "-" : row.goal, 7).c_str(), pad(met, 3).c_str());
+    }
+}
+
+} // namespace zembrel::bench
