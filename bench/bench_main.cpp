@@ -4,6 +4,7 @@
 // same run, interleaved with it.
 //
 //   zembrel_bench [--runs N] [--startup-runs N] [--sizes N,N,...]
+//   zembrel_bench --write-lists FOLDER [--sizes N,N,...]   only writes the inputs, for a look by hand
 //
 // Run it on Qt's offscreen platform (scripts/bench does). Goals are printed with the figures;
 // missing one is news for the reader, never a failure of the process.
@@ -41,6 +42,7 @@ constexpr std::size_t kGoalLines = 1'000'000; // the size the goals speak of
 constexpr std::size_t kSmallLines = 1'000;
 
 struct Options {
+    QString writeLists; // when set, the folder to write the inputs to, and nothing else
     int runs = 5;
     int startupRuns = 10;
     std::vector<std::size_t> sizes{1'000, 100'000, 1'000'000, 5'000'000};
@@ -67,6 +69,8 @@ Options parseOptions(const QStringList& arguments)
             options.runs = static_cast<int>(positive(value, name));
         } else if (name == QStringLiteral("--startup-runs")) {
             options.startupRuns = static_cast<int>(positive(value, name));
+        } else if (name == QStringLiteral("--write-lists")) {
+            options.writeLists = value;
         } else if (name == QStringLiteral("--sizes")) {
             options.sizes.clear();
             for (const auto& size : value.split(QLatin1Char(',')))
@@ -183,8 +187,30 @@ LoadResult measureFile(const Options& options, const Encoding& encoding, std::si
     return result;
 }
 
+std::map<std::size_t, GeneratedList> writeAllLists(const Options& options)
+{
+    std::printf("Generating the lists (seed %llx)...\n", static_cast<unsigned long long>(kSeed));
+    std::fflush(stdout);
+    std::map<std::size_t, GeneratedList> generated;
+    for (const auto lines : options.sizes) {
+        generated[lines] = writeLists(fileName(encodings()[0], lines), fileName(encodings()[1], lines), lines, kSeed);
+        std::printf("  %s lines: CP932 %.1f MiB, UTF-8 %.1f MiB\n", linesText(lines).c_str(),
+                    mebibytes(static_cast<double>(generated[lines].cp932Bytes)),
+                    mebibytes(static_cast<double>(generated[lines].utf8Bytes)));
+    }
+    writeLists("other.txt", "other-utf8.txt", 3, kSeed + 1);
+    return generated;
+}
+
 int runBenchmark(const Options& options)
 {
+    if (!options.writeLists.isEmpty()) {
+        if (!QDir().mkpath(options.writeLists) || !QDir::setCurrent(options.writeLists))
+            throw std::runtime_error("cannot enter " + options.writeLists.toStdString());
+        writeAllLists(options);
+        return 0;
+    }
+
     const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/zembrel_bare_window");
     if (!QFileInfo(bare).isExecutable() || !QFileInfo(QStringLiteral(ZEMBREL_PROGRAM)).isExecutable())
         throw std::runtime_error("build zembrel and zembrel_bare_window with zembrel_bench");
@@ -197,16 +223,7 @@ int runBenchmark(const Options& options)
     if (!QDir::setCurrent(dir.path()))
         throw std::runtime_error("cannot enter the temporary folder");
 
-    std::printf("Generating the lists (seed %llx)...\n", static_cast<unsigned long long>(kSeed));
-    std::fflush(stdout);
-    std::map<std::size_t, GeneratedList> generated;
-    for (const auto lines : options.sizes) {
-        generated[lines] = writeLists(fileName(encodings()[0], lines), fileName(encodings()[1], lines), lines, kSeed);
-        std::printf("  %s lines: CP932 %.1f MiB, UTF-8 %.1f MiB\n", linesText(lines).c_str(),
-                    mebibytes(static_cast<double>(generated[lines].cp932Bytes)),
-                    mebibytes(static_cast<double>(generated[lines].utf8Bytes)));
-    }
-    writeLists("other.txt", "other-utf8.txt", 3, kSeed + 1);
+    auto generated = writeAllLists(options);
 
     std::printf("\nLoading in the real window: first load in a fresh process, then 3 repeats in it;\n"
                 "references interleaved with the runs; medians of %d runs (3 above a million lines)\n",
