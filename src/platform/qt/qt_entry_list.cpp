@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/qt/qt_list_rows.h"
 #include "platform/qt/qt_text.h"
 #include "text/entry_store.h"
 
@@ -73,6 +74,7 @@ QtEntryList::QtEntryList(std::size_t control, QWidget* parent)
 {
     view_->setModel(model_);
     view_->setUniformItemSizes(true);
+    shapeRows(view_, RowHeight::TallestFallbackFont);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setTextElideMode(Qt::ElideRight);

@@ -7,6 +7,7 @@
 
 #include "platform/messages.h"
 #include "platform/qt/folder_reader.h"
+#include "platform/qt/qt_list_rows.h"
 #include "platform/qt/qt_text.h"
 
 namespace zembrel::platform::qt {
@@ -16,6 +17,7 @@ QtFileList::QtFileList(std::size_t control, QString pattern, QWidget* parent)
 {
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);
+    shapeRows(list_, RowHeight::OwnText);
     // The selection, not the current row: Tab into the list makes a row current without
     // selecting it, and that must not load a file.
     QObject::connect(list_, &QListWidget::itemSelectionChanged, list_, [this] {

@@ -8,6 +8,7 @@
 #include "platform/failure.h"
 #include "platform/messages.h"
 #include "platform/qt/folder_reader.h"
+#include "platform/qt/qt_list_rows.h"
 #include "platform/qt/qt_text.h"
 
 namespace zembrel::platform::qt {
@@ -45,6 +46,7 @@ QtFolderList::QtFolderList(std::size_t control, QWidget* parent)
     tree_->setExpandsOnDoubleClick(false);
     tree_->setIndentation(12);
     tree_->setUniformRowHeights(true);
+    shapeRows(tree_, RowHeight::OwnText);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(tree_, &QTreeWidget::itemActivated, tree_, [this](QTreeWidgetItem* item) {
         // Later, because opening a folder rebuilds the very items whose signal is being sent.

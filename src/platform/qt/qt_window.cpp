@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/qt/qt_accessibility.h"
+#include "platform/qt/qt_focus_ring.h"
 #include "platform/qt/qt_text.h"
 
 namespace zembrel::platform::qt {
@@ -107,8 +108,10 @@ void QtWindow::show(EventSink& sink)
             c);
     }
     window_->show();
-    if (!controls_.empty())
+    if (!controls_.empty()) {
         widgetOf(controls_.front())->setFocus(Qt::OtherFocusReason);
+        keepFocusRing(window_.get(), widgetOf(controls_.front()));
+    }
 }
 
 QWidget* QtWindow::controlWidget(std::size_t control) const
