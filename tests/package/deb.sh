@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: built by scripts/package, accepted by lintian, installed
+# with apt-get, started from its menu entry's Exec line, and removed again without a trace.
+#
+#   deb.sh SOURCE_DIR VERSION APP_ID OUT_DIR X11_TOOL
+#
+# Installing needs root (or sudo without a password); without, the test stops after lintian and
+# reports itself skipped. A zembrel package that was installed before is left alone (skipped).
+set -euo pipefail
+source="$1" version="$2" id="$3" out="$4" x11_tool="$5"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+readonly SKIP=77
+
+log() { printf 'package.deb: %s\n' "$*"; }
+fail() { log "FAIL: $*" >&2; exit 1; }
+
+rm -rf -- "$out"
+"$source/scripts/package" -o "$out" deb >"$out.build.log" 2>&1 ||
+    { tail -n 40 "$out.build.log" >&2; fail "scripts/package deb failed (log: $out.build.log)"; }
+shopt -s nullglob
+debs=("$out"/zembrel_"$version"-*_amd64.deb)
+((${#debs[@]} == 1)) || fail "want one zembrel_${version}-*_amd64.deb in $out, found: $(ls "$out")"
+deb="${debs[0]}"
+log "built $(basename "$deb")"
+
+# What apt will pull in: the Qt libraries from shlibdeps, the fonts as recommendations.
+depends="$(dpkg-deb -f "$deb" Depends)"
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+    [[ ", $depends," == *", $lib "* ]] || fail "Depends lacks $lib: $depends"
+done
+for font in fonts-noto-cjk fonts-noto-color-emoji; do
+    [[ ", $recommends," == *", $font,"* ]] || fail "Recommends lacks $font: $recommends"
+done
+
+# lintian on everything the build made (.deb, debug symbols, .buildinfo, .changes). Overrides
+# live in debian/*.lintian-overrides, each with its reason.
+lintian_out="$(lintian --fail-on error,warning --display-level '>=warning' "$out"/deb/*.changes 2>&1)" &&
+    lintian_status=0 || lintian_status=$?
+lintian_out="$(printf '%s\n' "$lintian_out" | grep -v -e '^running with root privileges' -e '^$' || true)"
+if ((lintian_status != 0)) || [[ -n "$lintian_out" ]]; then
+    printf '%s\n' "$lintian_out" >&2
+    fail "lintian (status $lintian_status)"
+fi
+log "lintian: no error, no warning"
+
+if [[ "$(id -u)" -eq 0 ]]; then
+    as_root=()
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    as_root=(sudo -n)
+else
+    log "SKIP install and removal: needs root or sudo without a password"
+    exit "$SKIP"
+fi
+
+# One install at a time on this machine, whichever build folder the test runs from.
+exec 9>/var/lock/zembrel-package-deb.lock
+flock -w 900 9 || fail "another package test held the lock for 15 minutes"
+
+status() { dpkg-query -W -f='${db:Status-Status}' zembrel 2>/dev/null || true; }
+if [[ "$(status)" == installed ]]; then
+    log "SKIP install and removal: a zembrel package is installed on this machine already"
+    exit "$SKIP"
+fi
+
+installed=no
+tmp="$(mktemp -d "${TMPDIR:-/tmp}/zembrel-deb.XXXXXX")"
+cleanup() {
+    local rc=$?
+    [[ "$installed" == yes ]] && "${as_root[@]}" dpkg -r zembrel >/dev/null 2>&1 || true
+    rm -rf -- "$tmp"
+    exit "$rc"
+}
+trap cleanup EXIT
+
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "$deb" \
+    >"$tmp/apt.log" 2>&1 </dev/null || { cat "$tmp/apt.log" >&2; fail "apt-get install failed"; }
+installed=yes
+[[ "$(status)" == installed ]] || fail "apt-get install did not install zembrel"
+dpkg-query -L zembrel >"$tmp/files"
+log "installed: $(wc -l <"$tmp/files") paths"
+
+desktop="/usr/share/applications/$id.desktop"
+[[ -f "$desktop" ]] || fail "no menu entry $desktop"
+for path in /usr/bin/zembrel "/usr/share/metainfo/$id.metainfo.xml" /usr/share/man/man1/zembrel.1.gz \
+    "/usr/share/icons/hicolor/scalable/apps/$id.svg" /usr/share/zembrel/samples/kaomoji.txt; do
+    [[ -f "$path" ]] || fail "not installed: $path"
+done
+
+# The menu's command: the entry's Exec line, field codes dropped, found on the system's PATH.
+exec_line="$(sed -n 's/^Exec=//p' "$desktop" | head -n 1 | sed 's/ *%[fFuUdDnNickvm]//g')"
+[[ -n "$exec_line" ]] || fail "the menu entry has no Exec line"
+printf '#!/bin/sh\nPATH=/usr/bin:/bin\nexport PATH\nexec %s\n' "$exec_line" >"$tmp/launch"
+chmod +x "$tmp/launch"
+log "starting the menu entry's command: $exec_line"
+ZEMBREL_SAMPLES=/usr/share/zembrel/samples \
+    bash "$here/menu_launch.sh" "$tmp/launch" "$x11_tool" "$out/artifacts" || fail "the installed program failed"
+
+"${as_root[@]}" dpkg -r zembrel >"$tmp/remove.log" 2>&1 || { cat "$tmp/remove.log" >&2; fail "dpkg -r failed"; }
+installed=no
+# dpkg forgets a removed package that left no configuration files behind.
+[[ "$(status)" == not-installed || -z "$(status)" ]] ||
+    fail "after dpkg -r the status is '$(status)', want not-installed"
+left=()
+while IFS= read -r path; do
+    # Folders such as /usr/share/icons belong to other packages too.
+    [[ -d "$path" && ! -L "$path" ]] && continue
+    [[ -e "$path" || -L "$path" ]] && left+=("$path")
+done <"$tmp/files"
+for dir in /usr/share/zembrel /usr/share/doc/zembrel; do
+    [[ -e "$dir" ]] && left+=("$dir")
+done
+((${#left[@]} == 0)) || fail "left behind after dpkg -r: ${left[*]}"
+log "removed cleanly"
+log PASS
