@@ -17,6 +17,8 @@ if (($# < 3)); then
 fi
 E2E_EXE="$(realpath -m -- "$1")"
 E2E_X11_TOOL="$2"
+# The tests' own helper programs, built beside x11_tool.
+E2E_TOOLS_DIR="$(dirname -- "$(realpath -m -- "$2")")"
 E2E_ARTIFACTS="$3"
 E2E_NAME="$(basename "$0" .sh)"
 
@@ -53,6 +55,9 @@ export LC_ALL=C.UTF-8 LANG=C.UTF-8
 unset LANGUAGE
 E2E_XVFB_PID=""
 APP_PID=""
+# The program and whatever it starts inherit this mark: it finds the clipboard keeper, which runs
+# in a session of its own, and only this test's.
+E2E_TAG="$E2E_NAME-$$-$RANDOM"
 WIN=""
 E2E_T0=$SECONDS
 
@@ -101,6 +106,8 @@ e2e_cleanup() {
         fi
     fi
     e2e_stop_pid "$APP_PID"
+    local keeper
+    for keeper in $(e2e_keeper_pids); do e2e_stop_pid "$keeper"; done
     e2e_stop_pid "$E2E_XVFB_PID"
     rm -rf "$E2E_TMP"
     exit "$rc"
@@ -143,7 +150,7 @@ e2e_start_x() {
 
 # Starts the program with FIXTURE as its current folder and waits for its window (sets WIN).
 e2e_start_app() {
-    (cd "$FIXTURE" && exec setpriv --pdeathsig KILL -- env QT_QPA_PLATFORM=xcb "$E2E_EXE") \
+    (cd "$FIXTURE" && exec setpriv --pdeathsig KILL -- env QT_QPA_PLATFORM=xcb ZEMBREL_E2E_TAG="$E2E_TAG" "$E2E_EXE") \
         >"$E2E_TMP/app.log" 2>&1 </dev/null &
     APP_PID=$!
     local i
@@ -181,6 +188,27 @@ e2e_type() { # TEXT   typed into the focused control (Japanese works)
     sleep 0.2
 }
 
+# Puts TEXT (lines joined by LF) into the entry box by typing it, Return between the lines, and
+# copies it; checks the clipboard. xdotool now and then drops a character of a Japanese run (it
+# remaps a spare key for each), so a wrong result is typed again, up to three times.
+e2e_type_and_copy() { # TEXT
+    local text="$1" try line got="" lines=()
+    mapfile -t lines <<<"$text"
+    for ((try = 1; try <= 3; try++)); do
+        e2e_click_entry_box
+        e2e_key ctrl+a BackSpace
+        for ((line = 0; line < ${#lines[@]}; line++)); do
+            ((line == 0)) || e2e_key Return
+            e2e_type "${lines[line]}"
+        done
+        e2e_press_copy
+        got="$(timeout 3 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)" || true
+        [[ "$got" == "$text" ]] && break
+        e2e_log "typed [$got], want [$text]: typing again"
+    done
+    e2e_expect_clipboard "$text"
+}
+
 # Focuses a list by clicking its first row, then moves there with keys: e2e_list FILE Home Down
 e2e_list() {
     local which="$1"
@@ -198,6 +226,15 @@ e2e_click_entry_box() { e2e_click "$ENTRY_BOX_X" "$ENTRY_BOX_Y"; }
 e2e_press_copy() { e2e_click "$COPY_X" "$COPY_Y"; }
 e2e_press_exit() { e2e_click "$EXIT_X" "$EXIT_Y"; }
 
+# TEXT for a log line: a long one cut, with its length.
+e2e_short() { # TEXT
+    if ((${#1} > 60)); then
+        printf '%s... (%d characters)' "${1:0:60}" "${#1}"
+    else
+        printf '%s' "$1"
+    fi
+}
+
 # Waits up to 5 s until the clipboard holds exactly TEXT (bytes, UTF-8, nothing appended).
 e2e_expect_clipboard() {
     local want="$1" i
@@ -205,13 +242,13 @@ e2e_expect_clipboard() {
     for ((i = 0; i < 25; i++)); do
         timeout 3 xclip -o -selection clipboard -t UTF8_STRING >"$E2E_TMP/clip.got" 2>/dev/null || true
         if cmp -s "$E2E_TMP/clip.want" "$E2E_TMP/clip.got"; then
-            e2e_log "clipboard ok: $want"
+            e2e_log "clipboard ok: $(e2e_short "$want")"
             return 0
         fi
         sleep 0.2
     done
-    e2e_fail "clipboard: want [$want] ($(od -An -tx1 "$E2E_TMP/clip.want" | tr -s ' \n' ' '))," \
-        "got [$(cat "$E2E_TMP/clip.got")] ($(od -An -tx1 "$E2E_TMP/clip.got" | tr -s ' \n' ' '))"
+    e2e_fail "clipboard: want [$(e2e_short "$want")] ($(od -An -tx1 "$E2E_TMP/clip.want" | head -c 300 | tr -s ' \n' ' '))," \
+        "got [$(e2e_short "$(cat "$E2E_TMP/clip.got")")] ($(od -An -tx1 "$E2E_TMP/clip.got" | head -c 300 | tr -s ' \n' ' '))"
 }
 
 # Waits up to SECONDS (default 5) for the program to end and checks that its status is 0.
@@ -228,6 +265,40 @@ e2e_expect_exit_ok() {
     APP_PID=""
     ((rc == 0)) || e2e_fail "the program exited with status $rc, want 0"
     e2e_log "program exited with status 0"
+}
+
+# The keeper processes that carry this test's mark: the project's X11 keeper, or wl-copy. (Qt
+# on X11 may also leave a D-Bus session it autolaunched; that is not a keeper.)
+e2e_keeper_pids() {
+    local file pid comm
+    for file in $(grep -lzxF "ZEMBREL_E2E_TAG=$E2E_TAG" /proc/[0-9]*/environ 2>/dev/null); do
+        pid="${file#/proc/}"
+        pid="${pid%/environ}"
+        comm="$(cat "/proc/$pid/comm" 2>/dev/null)" || continue
+        # comm holds the first 15 bytes of the name.
+        [[ "$comm" == zembrel-clipboa || "$comm" == wl-copy ]] && e2e_alive "$pid" && echo "$pid"
+    done
+    return 0
+}
+
+# Waits up to SECONDS (default 1) until exactly COUNT keeper processes run.
+e2e_expect_keepers() { # COUNT [SECONDS]
+    local want="$1" limit="${2:-1}" i pids=()
+    for ((i = 0; i <= limit * 20; i++)); do
+        mapfile -t pids < <(e2e_keeper_pids)
+        ((${#pids[@]} == want)) && { e2e_log "keeper processes: $want"; return 0; }
+        sleep 0.05
+    done
+    local pid
+    for pid in "${pids[@]}"; do e2e_log "  $pid: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"; done
+    e2e_fail "want $want keeper processes within $limit s, found ${#pids[@]}: ${pids[*]}"
+}
+
+# Copies TEXT from another program, as a person would from a second application: xclip forks a
+# process that serves it until the next copy or the end of the X server.
+e2e_copy_elsewhere() { # TEXT
+    printf '%s' "$1" | timeout 5 env -u ZEMBREL_E2E_TAG xclip -i -selection clipboard \
+        || e2e_fail "xclip -i failed"
 }
 
 e2e_pass() {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/qt/clipboard_handover.h"
 #include "platform/qt/qt_window.h"
 
 namespace zembrel::platform::qt {
@@ -15,7 +16,9 @@ std::unique_ptr<Window> QtPlatform::createWindow(const WindowLayout& layout)
 
 int QtPlatform::run()
 {
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    keepClipboardAfterExit(system_.copiedText());
+    return status;
 }
 
 } // namespace zembrel::platform::qt

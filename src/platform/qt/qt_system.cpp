@@ -57,7 +57,8 @@ const TextDecoder& QtSystem::legacyDecoder() const
 
 void QtSystem::setClipboardText(std::u16string_view text)
 {
-    QGuiApplication::clipboard()->setText(toQString(text), QClipboard::Clipboard);
+    copied_ = toQString(text);
+    QGuiApplication::clipboard()->setText(*copied_, QClipboard::Clipboard);
 }
 
 void QtSystem::end()

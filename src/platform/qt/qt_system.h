@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
+#include <optional>
 
 #include "platform/system.h"
 
@@ -24,10 +27,13 @@ public:
 
     // The window that reports stand over.
     void setReportParent(QWidget* window) { reportParent_ = window; }
+    // The text last put on the clipboard, if the program has copied at all.
+    const std::optional<QString>& copiedText() const { return copied_; }
 
 private:
     mutable std::unique_ptr<TextDecoder> legacy_;
     QWidget* reportParent_ = nullptr;
+    std::optional<QString> copied_;
 };
 
 } // namespace zembrel::platform::qt

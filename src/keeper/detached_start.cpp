@@ -1,0 +1,253 @@
+#include "keeper/detached_start.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+namespace zembrel::keeper {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+    int get() const { return fd_; }
+    void reset()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+int msUntil(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+// In the child between fork and exec: async-signal-safe calls only, no allocation.
+[[noreturn]] void execChild(const char* program, char* const* argv, int input, int output,
+                            int null)
+{
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    // An ignored signal stays ignored across exec; the caller may ignore SIGPIPE or others.
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sig != SIGKILL && sig != SIGSTOP)
+            sigaction(sig, &standard, nullptr);
+    }
+    setsid();
+    dup2(input, STDIN_FILENO);
+    dup2(output, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    if (chdir("/") != 0) {
+        // Stay where we are; the program itself may still change folder.
+    }
+    if (close_range(3, ~0u, 0) != 0) {
+        for (int fd = 3; fd < 4096; ++fd)
+            close(fd);
+    }
+    execv(program, argv);
+    static constexpr char message[] = "error: cannot run it (exec failed, errno ";
+    char digits[12];
+    int n = sizeof digits;
+    for (int code = errno; n > 0 && (code > 0 || n == sizeof digits); code /= 10)
+        digits[--n] = static_cast<char>('0' + code % 10);
+    [[maybe_unused]] auto w1 = write(STDOUT_FILENO, message, sizeof message - 1);
+    [[maybe_unused]] auto w2 = write(STDOUT_FILENO, digits + n, sizeof digits - static_cast<unsigned>(n));
+    [[maybe_unused]] auto w3 = write(STDOUT_FILENO, ")\n", 2);
+    _exit(127);
+}
+
+// Writes all of data to a non-blocking pipe before the deadline. A reader that is gone makes
+// EPIPE; SIGPIPE is held back on this thread meanwhile and dropped afterwards.
+bool writeAll(int fd, std::string_view data, Clock::time_point deadline)
+{
+    sigset_t pipeSignal, previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    bool ok = true;
+    bool broken = false;
+    while (!data.empty()) {
+        const ssize_t n = write(fd, data.data(), data.size());
+        if (n > 0) {
+            data.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            if (poll(&p, 1, msUntil(deadline)) > 0)
+                continue;
+        }
+        broken = n < 0 && errno == EPIPE;
+        ok = false;
+        break;
+    }
+    if (broken && !sigismember(&previous, SIGPIPE)) {
+        const timespec now{0, 0};
+        sigtimedwait(&pipeSignal, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return ok;
+}
+
+// The first line the child writes, without its newline; empty if it writes none in time.
+std::string readLine(int fd, Clock::time_point deadline, bool& timedOut)
+{
+    std::string line;
+    timedOut = false;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, msUntil(deadline));
+        if (ready == 0) {
+            timedOut = true;
+            return line;
+        }
+        if (ready < 0 && errno == EINTR)
+            continue;
+        char buffer[256];
+        const ssize_t n = ready < 0 ? -1 : read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return line;
+        line.append(buffer, static_cast<std::size_t>(n));
+        if (const auto newline = line.find('\n'); newline != std::string::npos) {
+            line.resize(newline);
+            return line;
+        }
+    }
+}
+
+// Waits for the child's end before the deadline; its wait status, or -1 if it still runs.
+int waitForExit(pid_t pid, Clock::time_point deadline)
+{
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return status;
+        if (done < 0 && errno != EINTR)
+            return 0; // reaped elsewhere (a SIGCHLD handler); nothing more to learn
+        if (Clock::now() >= deadline)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::string describeExit(int status)
+{
+    if (WIFEXITED(status))
+        return "it ended with status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return "it was ended by signal " + std::to_string(WTERMSIG(status));
+    return "it ended";
+}
+
+} // namespace
+
+StartResult startDetached(const std::string& program, const std::vector<std::string>& args,
+                          std::string_view input, ReadyWhen ready, std::chrono::milliseconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    StartResult result;
+    auto systemError = [&](const char* what) {
+        result.error = std::string(what) + ": " + std::strerror(errno);
+        return result;
+    };
+
+    std::vector<std::string> argvText{program};
+    argvText.insert(argvText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& arg : argvText)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    int inPipe[2], outPipe[2];
+    if (pipe2(inPipe, O_CLOEXEC) != 0)
+        return systemError("cannot make a pipe");
+    Fd inRead(inPipe[0]), inWrite(inPipe[1]);
+    if (pipe2(outPipe, O_CLOEXEC) != 0)
+        return systemError("cannot make a pipe");
+    Fd outRead(outPipe[0]), outWrite(outPipe[1]);
+    Fd null(open("/dev/null", O_RDWR | O_CLOEXEC));
+    if (null.get() < 0)
+        return systemError("cannot open /dev/null");
+
+    const pid_t pid = fork();
+    if (pid < 0)
+        return systemError("cannot start a process");
+    if (pid == 0)
+        execChild(program.c_str(), argv.data(), inRead.get(), outWrite.get(), null.get());
+
+    result.pid = pid;
+    inRead.reset();
+    outWrite.reset();
+    null.reset();
+    fcntl(inWrite.get(), F_SETFL, O_NONBLOCK);
+    const bool written = writeAll(inWrite.get(), input, deadline);
+    inWrite.reset();
+
+    bool timedOut = false;
+    std::string line;
+    int status = -1;
+    if (ready == ReadyWhen::FirstLine) {
+        line = readLine(outRead.get(), deadline, timedOut);
+        if (!timedOut && line == "ok" && written) {
+            result.ok = true;
+            return result;
+        }
+    } else {
+        status = waitForExit(pid, deadline);
+        timedOut = status == -1;
+        if (!timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0 && written) {
+            result.ok = true;
+            return result;
+        }
+        if (!timedOut) {
+            bool nothingWaiting = false;
+            line = readLine(outRead.get(), Clock::now(), nothingWaiting);
+        }
+    }
+
+    // Failed: the child is not left behind, whatever state it is in.
+    if (status == -1) {
+        kill(pid, SIGKILL);
+        status = waitForExit(pid, Clock::now() + std::chrono::milliseconds(500));
+    }
+    if (timedOut)
+        result.error = "it did not answer within " + std::to_string(limit.count()) + " ms";
+    else if (line.starts_with("error: "))
+        result.error = line.substr(7);
+    else if (!line.empty())
+        result.error = line;
+    else if (status != -1)
+        result.error = describeExit(status);
+    else
+        result.error = "it gave no answer";
+    return result;
+}
+
+} // namespace zembrel::keeper

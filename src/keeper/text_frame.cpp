@@ -1,0 +1,32 @@
+#include "keeper/text_frame.h"
+
+#include <charconv>
+
+namespace zembrel::keeper {
+
+std::string frameText(std::string_view text)
+{
+    std::string out = std::to_string(text.size());
+    out += '\n';
+    out += text;
+    return out;
+}
+
+std::optional<std::string_view> unframeText(std::string_view input)
+{
+    const auto newline = input.find('\n');
+    if (newline == std::string_view::npos || newline == 0 || newline > 20)
+        return std::nullopt;
+    std::size_t size = 0;
+    const auto* first = input.data();
+    const auto* last = first + newline;
+    const auto [end, error] = std::from_chars(first, last, size);
+    if (error != std::errc{} || end != last)
+        return std::nullopt;
+    const auto body = input.substr(newline + 1);
+    if (body.size() != size)
+        return std::nullopt;
+    return body;
+}
+
+} // namespace zembrel::keeper

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The copied text outlives the program on an X server with no clipboard manager: the keeper
+# serves it, exactly, until another program copies, and then ends. A run that copied nothing,
+# or whose text another program has replaced, leaves nothing running.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+e2e_start_x
+
+# Nothing copied: nothing is started.
+e2e_start_app
+e2e_press_exit
+e2e_expect_exit_ok 5
+e2e_expect_keepers 0 1
+
+# Japanese text with a line break typed into the entry box, copied, then 終了.
+e2e_start_app
+e2e_type_and_copy $'ありがとう(^_^)/\n二行目'
+e2e_press_exit
+e2e_expect_exit_ok 5
+e2e_expect_keepers 1 1
+e2e_expect_clipboard $'ありがとう(^_^)/\n二行目'
+# Other targets a paste may ask for: TEXT, and STRING refused for text beyond Latin-1.
+[[ "$(timeout 3 xclip -o -selection clipboard -t TEXT)" == $'ありがとう(^_^)/\n二行目' ]] \
+    || e2e_fail "TEXT does not give the text"
+if timeout 3 xclip -o -selection clipboard -t STRING >/dev/null 2>&1; then
+    e2e_fail "STRING was answered for text that Latin-1 cannot hold"
+fi
+
+# Another program copies: the keeper ends within a second, and the new text is what pastes.
+e2e_copy_elsewhere 'from elsewhere'
+e2e_expect_keepers 0 1
+e2e_expect_clipboard 'from elsewhere'
+
+# Copied, but another program copied afterwards: the program keeps nothing at its end.
+e2e_start_app
+e2e_type_and_copy 'mine'
+e2e_copy_elsewhere 'theirs'
+e2e_press_exit
+e2e_expect_exit_ok 5
+e2e_expect_keepers 0 1
+e2e_expect_clipboard 'theirs'
+e2e_pass
