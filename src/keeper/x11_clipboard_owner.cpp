@@ -29,6 +29,20 @@ constexpr auto staleAfter = std::chrono::seconds(30);
 
 } // namespace
 
+void notifyRequestor(xcb_connection_t* connection, const xcb_selection_request_event_t& request,
+                     xcb_atom_t property)
+{
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = property;
+    xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&notify));
+}
+
 X11ClipboardOwner::X11ClipboardOwner(std::string utf8, const char* display)
     : owner_(nullptr, &xcb_disconnect), utf8_(std::move(utf8)), latin1_(latin1FromUtf8(utf8_))
 {
@@ -158,15 +172,7 @@ void X11ClipboardOwner::answer(const xcb_selection_request_event_t& request)
                    : convert(request.requestor, request.target, property);
     }
 
-    xcb_selection_notify_event_t notify{};
-    notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = request.time;
-    notify.requestor = request.requestor;
-    notify.selection = request.selection;
-    notify.target = request.target;
-    notify.property = done ? property : XCB_NONE;
-    xcb_send_event(connection_, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&notify));
+    notifyRequestor(connection_, request, done ? property : XCB_NONE);
 }
 
 xcb_atom_t X11ClipboardOwner::atomOf(Target target) const

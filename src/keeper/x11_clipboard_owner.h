@@ -19,6 +19,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Tells the requestor that its request is answered in property, or refused with XCB_NONE.
+void notifyRequestor(xcb_connection_t* connection, const xcb_selection_request_event_t& request,
+                     xcb_atom_t property);
+
 // Owns the X11 CLIPBOARD selection for one UTF-8 text and serves it to whoever asks, through a
 // connection and an unmapped input-only window of its own.
 class X11ClipboardOwner {

@@ -106,15 +106,7 @@ int main(int argc, char* argv[])
                     text = fetch(c, window, clipboard, utf8, slot, incr);
             }
         }
-        xcb_selection_notify_event_t notify{};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request.time;
-        notify.requestor = request.requestor;
-        notify.selection = request.selection;
-        notify.target = request.target;
-        notify.property = text ? request.property : XCB_NONE;
-        xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&notify));
+        zembrel::keeper::notifyRequestor(c, request, text ? request.property : XCB_NONE);
         xcb_flush(c);
         if (!text)
             continue;
