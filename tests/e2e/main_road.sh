@@ -22,11 +22,7 @@ e2e_list ENTRY Home Down         # 2nd entry
 e2e_press_copy
 e2e_expect_clipboard 'ヽ(･∀･)ﾉ～'
 
-e2e_click_entry_box
-e2e_key ctrl+a
-e2e_type 'ありがとう(^_^)/'
-e2e_press_copy
-e2e_expect_clipboard 'ありがとう(^_^)/'
+e2e_type_and_copy 'ありがとう(^_^)/'   # the box's text selected and typed over
 
 e2e_list FILE Home Down          # hearts.txt
 e2e_list ENTRY Home
