@@ -12,14 +12,16 @@
 
 #include <vector>
 
+#include "layout_pixels.h"
 #include "ui/form1.h"
 
 namespace {
 
-// The layout is in twips, 15 to a device-independent pixel, as the real window converts it.
+// Qt's device-independent pixels: the layout at 96 dpi, as the real window converts it.
 QRect pixels(const zembrel::platform::TwipsRect& rect)
 {
-    return {rect.left / 15, rect.top / 15, rect.width / 15, rect.height / 15};
+    const auto place = zembrel::test_data::pixelsAt(rect, 96);
+    return {place.left, place.top, place.width, place.height};
 }
 
 } // namespace
@@ -30,7 +32,8 @@ int main(int argc, char* argv[])
     const auto& layout = zembrel::ui::form1Layout();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Bare"));
-    window.resize(layout.clientWidth / 15, layout.clientHeight / 15);
+    window.resize(zembrel::test_data::pixelsAt(layout.clientWidth, 96),
+                  zembrel::test_data::pixelsAt(layout.clientHeight, 96));
     // In the real window's order; the buttons carry its captions, so that both windows look up
     // the same fonts for them.
     const std::vector<QWidget*> widgets{new QComboBox(&window),      new QTreeWidget(&window),

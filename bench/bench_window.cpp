@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QListView>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QWindow>
@@ -46,16 +45,8 @@ void click(QWidget* target, QPoint where)
 
 BenchWindow::BenchWindow()
 {
-    reportCloser_.setInterval(5);
-    QObject::connect(&reportCloser_, &QTimer::timeout, [this] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            report_ = box->text();
-            box->accept();
-        }
-    });
-    reportCloser_.start();
-
     platform_ = std::make_unique<platform::qt::QtPlatform>();
+    platform_->system().setReportAnswer([this](const QString& text) { report_ = text; });
     application_ = std::make_unique<app::Application>(*platform_);
     const auto start = Clock::now();
     while (window()->windowHandle() == nullptr || !window()->windowHandle()->isExposed()) {

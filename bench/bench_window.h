@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -42,15 +41,14 @@ public:
     // Clicks an entry row, which must be in view.
     void clickEntry(int row) const;
     // Runs queued work until the entry list's model holds rows rows; throws
-    // std::runtime_error if a report box came up or the limit passed.
+    // std::runtime_error if the window reported a failure or the limit passed.
     void waitForRows(int rows, std::chrono::milliseconds limit) const;
 
 private:
     std::unique_ptr<platform::qt::QtPlatform> platform_;
     std::unique_ptr<app::Application> application_;
-    // A failure report is a modal box whose exec() would wait for a user for ever: closed at
-    // once and remembered, so the bench can say what went wrong.
-    QTimer reportCloser_;
+    // A failure report would be a modal box waiting for a user for ever: answered at once and
+    // remembered instead, so the bench can say what went wrong.
     QString report_;
 };
 

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/event_table.h"
@@ -18,11 +21,11 @@ using platform::ControlEvent;
 using platform::Failure;
 namespace control = ui::control;
 
+// Every folder is a drive of its own here: the drive shown is the folder it was asked for.
 struct Drives final : platform::DriveList {
     std::u16string selected = u"/mnt/gone";
-    std::vector<std::u16string> shownFor;
     std::u16string drive() const override { return selected; }
-    void showDriveOf(std::u16string_view path) override { shownFor.emplace_back(path); }
+    void showDriveOf(std::u16string_view path) override { selected = path; }
 };
 
 struct Folders final : platform::FolderList {
@@ -53,12 +56,31 @@ struct Files final : platform::FileList {
     std::u16string selectedName() const override { return u"a.txt"; }
 };
 
+// Memory runs out at the third entry.
 struct Entries final : platform::EntryList {
-    int cleared = 0;
-    void clear() override { ++cleared; }
-    void add(std::u16string_view) override { throw std::bad_alloc(); }
+    std::vector<std::u16string> items;
+    void clear() override { items.clear(); }
+    void add(std::u16string_view text) override
+    {
+        if (items.size() == 2)
+            throw std::bad_alloc();
+        items.emplace_back(text);
+    }
     std::ptrdiff_t selectedIndex() const override { return npos; }
     std::u16string item(std::ptrdiff_t) const override { return {}; }
+};
+
+struct FourLines final : platform::InputFile {
+    std::string_view bytes = "a\nb\nc\nd\n";
+    std::size_t at = 0;
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const auto piece = bytes.substr(at, size);
+        std::copy(piece.begin(), piece.end(), buffer);
+        at += piece.size();
+        return piece.size();
+    }
+    void rewind() override { at = 0; }
 };
 
 struct Box final : platform::EntryBox {
@@ -82,7 +104,7 @@ struct System final : platform::System {
     std::u16string currentFolder() const override { return u"/home/me"; }
     std::unique_ptr<platform::InputFile> openInputFile(std::u16string_view) override
     {
-        throw std::bad_alloc();
+        return std::make_unique<FourLines>();
     }
     const platform::TextDecoder& legacyDecoder() const override { return latin1; }
     void setClipboardText(std::u16string_view) override {}
@@ -119,21 +141,25 @@ TEST_F(DispatcherTest, FailedDriveChangeIsReportedOnceAndTheDriveListFollowsTheF
     folders.failOpen = true;
     dispatcher.raise(control::Drive1, ControlEvent::DriveChanged);
     EXPECT_EQ(system.reported, std::vector<long>{6});
-    EXPECT_EQ(drives.shownFor, std::vector<std::u16string>{u"/home/me"});
+    EXPECT_EQ(folders.current, u"/home/me");
+    EXPECT_EQ(drives.selected, u"/home/me");
 }
 
 TEST_F(DispatcherTest, FailureInTheNestedHandlerIsReportedOnceByTheOutermost)
 {
     files.failList = true;
+    drives.selected = u"/media/stick";
     dispatcher.raise(control::Drive1, ControlEvent::DriveChanged);
     EXPECT_EQ(system.reported, std::vector<long>{13});
-    EXPECT_EQ(drives.shownFor.size(), 1u);
+    // The folder list moved; the file list, which could not follow, is as it was.
+    EXPECT_EQ(folders.current, u"/media/stick");
+    EXPECT_EQ(files.current, u"/home/me");
 }
 
 TEST_F(DispatcherTest, MemoryRunningOutIsReportedAndTheLoopGoesOn)
 {
     dispatcher.raise(control::File1, ControlEvent::FileSelected);
-    EXPECT_EQ(entries.cleared, 2); // once by the loader, once to give the memory back
+    EXPECT_TRUE(entries.items.empty()); // the entries read so far gave their memory back
     dispatcher.guard([] { throw std::bad_alloc(); });
     EXPECT_EQ(system.reported, (std::vector<long>{-1, -1}));
 }

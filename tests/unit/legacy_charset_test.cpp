@@ -2,33 +2,55 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/qt/iconv_decoder.h"
+#include "platform/qt/iconv_table.h"
+
 namespace zembrel::platform::qt {
 namespace {
 
-TEST(LegacyCharsetFor, MapsLocaleCodesets)
+// A list file that is not Unicode, as the program reads it under a locale with codeset.
+std::u16string readUnder(const char* codeset, std::string_view bytes)
+{
+    const auto charset = legacyCharsetFor(codeset);
+    std::unique_ptr<TextDecoder> decoder = createIconvTableDecoder(charset);
+    if (!decoder)
+        decoder = std::make_unique<IconvDecoder>(charset);
+    std::u16string text;
+    decoder->decode(bytes, text);
+    return text;
+}
+
+TEST(LegacyCharset, UnicodeAndAsciiLocalesReadWindowsShiftJis)
+{
+    // ソ is 83 5C; 5C alone is a backslash and 7E a tilde, as Windows has them.
+    for (const char* codeset : {"UTF-8", "utf8", "Utf_8", "", "ANSI_X3.4-1968", "ASCII", "US-ASCII"})
+        EXPECT_EQ(readUnder(codeset, "\x83\x5C\x5C\x7E"), u"ソ\\~") << codeset;
+}
+
+TEST(LegacyCharset, ShiftJisLocalesReadItAsWindowsDoesWithoutAYenSign)
+{
+    for (const char* codeset : {"SHIFT_JIS", "SJIS", "sjis", "CP932"})
+        EXPECT_EQ(readUnder(codeset, "\x83\x5C\x5C\x7E"), u"ソ\\~") << codeset;
+}
+
+TEST(LegacyCharset, OtherLegacyLocalesReadTheirOwnCodeSet)
 {
     const struct {
         const char* codeset;
-        const char* charset;
+        std::string_view bytes;
+        std::u16string_view text;
     } cases[] = {
-        {"UTF-8", "CP932"},
-        {"utf8", "CP932"},
-        {"Utf_8", "CP932"},
-        {"", "CP932"},
-        {"ANSI_X3.4-1968", "CP932"},
-        {"ASCII", "CP932"},
-        {"US-ASCII", "CP932"},
-        {"SHIFT_JIS", "CP932"},
-        {"SJIS", "CP932"},
-        {"sjis", "CP932"},
-        {"CP932", "CP932"},
-        {"EUC-JP", "EUC-JP"},
-        {"eucJP", "eucJP"},
-        {"ISO-8859-1", "ISO-8859-1"},
-        {"GB18030", "GB18030"},
+        {"EUC-JP", "\xA4\xA2", u"あ"},
+        {"eucJP", "\xA4\xA2", u"あ"},
+        {"ISO-8859-1", "\xE9", u"é"},
+        {"GB18030", "\xC4\xE3", u"你"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(legacyCharsetFor(c.codeset), c.charset) << c.codeset;
+        EXPECT_EQ(readUnder(c.codeset, c.bytes), c.text) << c.codeset;
 }
 
 TEST(CurrentLegacyCharset, ReadsTheCLocaleUntilSetlocale)

@@ -1,11 +1,14 @@
 // What goes wrong between listing and reading is reported, and the program carries on.
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QListView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cerrno>
@@ -13,6 +16,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/qt/qt_window.h"
 
 namespace zembrel::testing {
 namespace {
@@ -71,7 +76,7 @@ TEST_F(Failures, ListFileGoneSinceListing)
         SCOPED_TRACE(c.name);
         const auto victim = pathOf(QStringLiteral("victim.txt"));
         c.replace(victim);
-        ReportCatcher reports;
+        ReportCatcher reports(system());
         clickFile(QStringLiteral("victim.txt"));
         EXPECT_TRUE(entryTexts().isEmpty());
         expectReportedAndRecovered(reports, c.number, victim);
@@ -87,7 +92,7 @@ TEST_F(Failures, FolderGoneBeforeItIsOpened)
 {
     const auto before = folderPath();
     ASSERT_TRUE(QDir(pathOf(QStringLiteral("sub"))).removeRecursively());
-    ReportCatcher reports;
+    ReportCatcher reports(system());
     doubleClickFolder(QStringLiteral("sub"));
     EXPECT_EQ(folderPath(), before);
     EXPECT_EQ(QString::fromStdU16String(application().form().File1.path()), before);
@@ -111,11 +116,45 @@ TEST_F(Failures, MemoryRunningOutIsReported)
     tight.rlim_cur = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + 150 * 1024 * 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
 
-    ReportCatcher reports;
+    ReportCatcher reports(system());
     clickFile(QStringLiteral("big.txt"));
     ::setrlimit(RLIMIT_AS, &saved);
     EXPECT_TRUE(entryTexts().isEmpty()); // the partial list gave its memory back
     expectReportedAndRecovered(reports, ENOMEM, QString());
+}
+
+TEST_F(Failures, TheUserSeesTheReportAsAModalBoxOverTheWindow)
+{
+    // A name that rich text would take for markup.
+    const auto name = QStringLiteral("<b>&amp;.txt");
+    writeFile(name, "x\r\n");
+    doubleClickFolder(QDir(folder()).dirName()); // opening the folder again lists the new file
+    QFile::remove(pathOf(name));
+
+    // No catcher: the real box comes up, and the user closes it.
+    auto* window = static_cast<platform::qt::QtWindow&>(application().window()).widget();
+    int boxes = 0;
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        ++boxes;
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Zembrel"));
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->parentWidget(), window);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        const auto text = box->text();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("エラー %1\n").arg(ENOENT))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("対象: ") + pathOf(name))) << text.toStdString();
+        box->accept();
+    });
+    user.start();
+    clickFile(name);
+    user.stop();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("good edited"));
 }
 
 // Run by an unprivileged user (root reads every file whatever its mode).
@@ -126,14 +165,14 @@ TEST_F(Failures, UnprivilegedUnreadableFileAndFolder)
     const auto victim = pathOf(QStringLiteral("victim.txt"));
     ASSERT_TRUE(QFile::setPermissions(victim, QFileDevice::WriteOwner));
     {
-        ReportCatcher reports;
+        ReportCatcher reports(system());
         clickFile(QStringLiteral("victim.txt"));
         expectReportedAndRecovered(reports, EACCES, victim);
     }
     const auto sub = pathOf(QStringLiteral("sub"));
     ASSERT_TRUE(QFile::setPermissions(sub, QFileDevice::WriteOwner));
     {
-        ReportCatcher reports;
+        ReportCatcher reports(system());
         doubleClickFolder(QStringLiteral("sub"));
         expectReportedAndRecovered(reports, EACCES, sub);
     }

@@ -108,7 +108,7 @@ TEST_F(Loading, OneHugeLineLoadsAsOneEntry)
 
     // Too long for the entry box to lay out in reasonable time: said so, the box keeps its text.
     entryBox()->setPlainText(QStringLiteral("mine"));
-    ReportCatcher reports;
+    ReportCatcher reports(system());
     clickEntry(0);
     EXPECT_EQ(reports.count(), 1);
     EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("mine"));

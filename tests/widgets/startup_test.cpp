@@ -8,10 +8,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
 
+#include "layout_pixels.h"
 #include "platform/qt/qt_window.h"
 #include "ui/form1.h"
 
@@ -25,14 +27,20 @@ TEST_F(StartUp, WindowHasTheFixedLayoutAtDevicePixels)
     start();
     auto& window = static_cast<platform::qt::QtWindow&>(application().window());
     EXPECT_EQ(window.widget()->windowTitle(), QStringLiteral("Zembrel"));
-    EXPECT_EQ(window.widget()->size(), QSize(966, 634));
+    // Qt's pixels are device-independent: the layout at 96 dpi, whatever the screen.
+    const auto& layout = ui::form1Layout();
+    EXPECT_EQ(window.widget()->size(),
+              QSize(test_data::pixelsAt(layout.clientWidth, 96), test_data::pixelsAt(layout.clientHeight, 96)));
     EXPECT_FALSE(window.widget()->windowIcon().isNull());
 
-    const QRect expected[] = {{16, 16, 257, 20},  {16, 48, 209, 524},  {240, 48, 185, 522},
-                              {440, 8, 513, 568}, {16, 584, 801, 41}, {840, 584, 113, 41},
-                              {312, 8, 113, 33}};
-    for (std::size_t i = 0; i < std::size(expected); ++i)
-        EXPECT_EQ(window.controlWidget(i)->geometry(), expected[i]) << "control " << i;
+    const auto placeOf = [](const QWidget* widget) {
+        const auto r = widget->geometry();
+        return test_data::PixelBox{r.x(), r.y(), r.width(), r.height()};
+    };
+    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+        EXPECT_EQ(placeOf(window.controlWidget(i)), test_data::pixelsAt(layout.controls[i].rect, 96))
+            << "control " << i;
+    }
 
     EXPECT_EQ(copyButton()->text(), QStringLiteral("コピー"));
     EXPECT_EQ(exitButton()->text(), QStringLiteral("終了"));
@@ -40,7 +48,8 @@ TEST_F(StartUp, WindowHasTheFixedLayoutAtDevicePixels)
     // Resizing the window never lays it out again.
     window.widget()->resize(500, 300);
     QCoreApplication::processEvents();
-    EXPECT_EQ(window.controlWidget(ui::control::Text1)->geometry(), expected[ui::control::Text1]);
+    EXPECT_EQ(placeOf(window.controlWidget(ui::control::Text1)),
+              test_data::pixelsAt(layout.controls[ui::control::Text1].rect, 96));
 }
 
 TEST_F(StartUp, FocusStartsOnTheDriveListAndTabRunsInLayoutOrder)

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QListView>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -18,17 +17,17 @@ namespace zembrel::testing {
 
 namespace control = ui::control;
 
-ReportCatcher::ReportCatcher()
+ReportCatcher::ReportCatcher(platform::qt::QtSystem& system) : system_(system)
 {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            lastText_ = box->text();
-            ++count_;
-            box->accept();
-        }
+    system_.setReportAnswer([this](const QString& text) {
+        lastText_ = text;
+        ++count_;
     });
-    timer_.start();
+}
+
+ReportCatcher::~ReportCatcher()
+{
+    system_.setReportAnswer({});
 }
 
 void WindowTest::SetUp()

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,15 +22,20 @@ class QTreeWidget;
 
 namespace zembrel::testing {
 
-// Closes every error report the way a user would, keeping what it said.
+// While it lives, answers every error report at once, keeping what it said; the message box
+// itself never comes up.
 class ReportCatcher {
 public:
-    ReportCatcher();
+    explicit ReportCatcher(platform::qt::QtSystem& system);
+    ~ReportCatcher();
+    ReportCatcher(const ReportCatcher&) = delete;
+    ReportCatcher& operator=(const ReportCatcher&) = delete;
+
     int count() const { return count_; }
     const QString& lastText() const { return lastText_; }
 
 private:
-    QTimer timer_;
+    platform::qt::QtSystem& system_;
     int count_ = 0;
     QString lastText_;
 };
@@ -69,6 +73,7 @@ protected:
     void click(QPushButton* button);
 
     app::Application& application() { return *application_; }
+    platform::qt::QtSystem& system() { return platform_->system(); }
 
 private:
     QTemporaryDir dir_;

@@ -8,7 +8,7 @@ namespace zembrel::platform::qt {
 // The Qt 6 Widgets backend; a QApplication must exist for its whole life.
 class QtPlatform final : public Platform {
 public:
-    System& system() override { return system_; }
+    QtSystem& system() override { return system_; }
     std::unique_ptr<Window> createWindow(const WindowLayout& layout) override;
     int run() override;
 

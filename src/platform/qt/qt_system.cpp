@@ -19,18 +19,6 @@
 
 namespace zembrel::platform::qt {
 
-namespace {
-
-void showReport(QWidget* parent, const Failure& failure)
-{
-    QMessageBox box(QMessageBox::Critical, toQString(message::kReportTitle),
-                    toQString(message::reportText(failure)), QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText); // a path may hold '<' or '&'
-    box.exec();
-}
-
-} // namespace
-
 QtSystem::QtSystem() = default;
 QtSystem::~QtSystem() = default;
 
@@ -68,12 +56,24 @@ void QtSystem::end()
 
 void QtSystem::report(const Failure& failure)
 {
-    showReport(reportParent_, failure);
+    show(failure);
 }
 
 void QtSystem::reportOutOfMemory()
 {
-    showReport(reportParent_, outOfMemoryFailure(ENOMEM, systemErrorText(ENOMEM)));
+    show(outOfMemoryFailure(ENOMEM, systemErrorText(ENOMEM)));
+}
+
+void QtSystem::show(const Failure& failure)
+{
+    const auto text = toQString(message::reportText(failure));
+    if (answer_) {
+        answer_(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, toQString(message::kReportTitle), text, QMessageBox::Ok, reportParent_);
+    box.setTextFormat(Qt::PlainText); // a path may hold '<' or '&'
+    box.exec();
 }
 
 } // namespace zembrel::platform::qt

@@ -2,8 +2,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/system.h"
 
@@ -29,11 +31,17 @@ public:
     void setReportParent(QWidget* window) { reportParent_ = window; }
     // The text last put on the clipboard, if the program has copied at all.
     const std::optional<QString>& copiedText() const { return copied_; }
+    // Where set, each report goes to answer, with the text the box would show, instead of a modal
+    // box: tests and the benchmark read the report and go on at once. Empty to show boxes again.
+    void setReportAnswer(std::function<void(const QString& text)> answer) { answer_ = std::move(answer); }
 
 private:
+    void show(const Failure& failure);
+
     mutable std::unique_ptr<TextDecoder> legacy_;
     QWidget* reportParent_ = nullptr;
     std::optional<QString> copied_;
+    std::function<void(const QString& text)> answer_;
 };
 
 } // namespace zembrel::platform::qt

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app_window.h"
+#include "layout_pixels.h"
 #include "steps.h"
 #include "text.h"
 #include "ui/form1.h"
@@ -47,9 +48,8 @@ void expectPlace(HWND main, HWND child, const platform::ControlLayout& placement
     RECT got{};
     GetWindowRect(child, &got);
     MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&got), 2);
-    const auto& r = placement.rect;
-    const RECT want{MulDiv(r.left, dpi, 1440), MulDiv(r.top, dpi, 1440), MulDiv(r.left + r.width, dpi, 1440),
-                    MulDiv(r.top + r.height, dpi, 1440)};
+    const auto place = test_data::pixelsAt(placement.rect, dpi);
+    const RECT want{place.left, place.top, place.left + place.width, place.top + place.height};
     // A drop-down list's own height is the font's, whatever the layout asks.
     const bool heightCounts = placement.kind != ControlKind::DriveList;
     if (got.left != want.left || got.top != want.top || got.right - got.left != want.right - want.left ||
@@ -69,7 +69,8 @@ void layout(const Args&)
         fail(L"the window is titled " + quoted(windowText(app.main)));
     RECT client{};
     GetClientRect(app.main, &client);
-    if (client.right != MulDiv(form.clientWidth, dpi, 1440) || client.bottom != MulDiv(form.clientHeight, dpi, 1440))
+    if (client.right != test_data::pixelsAt(form.clientWidth, dpi) ||
+        client.bottom != test_data::pixelsAt(form.clientHeight, dpi))
         fail(L"the client area is " + rectText(client) + L" at " + std::to_wstring(dpi) + L" dpi");
 
     const auto count = form.controls.size();
