@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/win32/win32_control_ids.h"
+#include "platform/win32/win32_list_view_keys.h"
 
 namespace zembrel::platform::win32 {
 
@@ -20,6 +21,7 @@ Win32EntryList::Win32EntryList(std::size_t control, HWND parent, const PixelRect
                                                 .rect = rect}))
 {
     ListView_SetExtendedListViewStyle(handle(), LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    pickFirstRowOnFirstArrow(handle());
     RECT client{};
     GetClientRect(handle(), &client);
     LVCOLUMNW column{};

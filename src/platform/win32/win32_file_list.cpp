@@ -12,7 +12,8 @@ namespace zembrel::platform::win32 {
 
 Win32FileList::Win32FileList(std::size_t control, std::u16string pattern, HWND parent, const PixelRect& rect)
     : Win32Control(control, createChildControl({.windowClass = WC_LISTBOXW,
-                                                .style = LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
+                                                .style = LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT |
+                                                         LBS_WANTKEYBOARDINPUT | WS_VSCROLL,
                                                 .exStyle = WS_EX_CLIENTEDGE,
                                                 .parent = parent,
                                                 .control = control,
@@ -52,6 +53,18 @@ std::u16string Win32FileList::selectedName() const
                                      reinterpret_cast<LPARAM>(name.data()));
     name.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
     return toU16(name);
+}
+
+LRESULT Win32FileList::onKeyToItem(WORD key)
+{
+    // The first Up or Down in a list with nothing selected picks the first file, as a click on it
+    // would, wherever the caret was left.
+    if ((key != VK_DOWN && key != VK_UP) || SendMessageW(handle(), LB_GETCURSEL, 0, 0) >= 0 ||
+        SendMessageW(handle(), LB_GETCOUNT, 0, 0) <= 0)
+        return -1;
+    SendMessageW(handle(), LB_SETCURSEL, 0, 0);
+    raise(ControlEvent::FileSelected);
+    return -2;
 }
 
 void Win32FileList::onCommand(WORD code)

@@ -18,6 +18,7 @@ public:
     std::u16string selectedName() const override;
 
     void onCommand(WORD code) override;
+    LRESULT onKeyToItem(WORD key) override;
 
 private:
     std::u16string pattern_;

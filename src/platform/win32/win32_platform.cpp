@@ -33,8 +33,10 @@ int Win32Platform::run()
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        if (window_ != nullptr)
+        if (window_ != nullptr) {
             window_->rethrowEscaped();
+            window_->followFocus();
+        }
     }
     if (window_ != nullptr)
         window_->rethrowEscaped();

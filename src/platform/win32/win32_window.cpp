@@ -84,6 +84,7 @@ Win32Window::Win32Window(HINSTANCE instance, const WindowLayout& layout)
 {
     registerWindowClass(instance, icon_, smallIcon_, &Win32Window::windowProc);
     const int dpi = systemDpi();
+    dpi_ = dpi;
     RECT frame{0, 0, pixels(layout.clientWidth, dpi), pixels(layout.clientHeight, dpi)};
     AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
     const std::wstring title = toWide(layout.title);
@@ -103,6 +104,7 @@ Win32Window::Win32Window(HINSTANCE instance, const WindowLayout& layout)
 Win32Window::~Win32Window()
 {
     routing_ = false;
+    accessibility_.clear();
     if (handle_ != nullptr)
         DestroyWindow(handle_);
     if (font_ != nullptr)
@@ -134,6 +136,8 @@ void Win32Window::createControls(const WindowLayout& layout, int dpi)
             break;
         }
         controls_.back()->setFont(font);
+        accessibility_.describe(controls_.back()->handle(), accessibleName(placement),
+                                placement.accessible.description);
     }
 }
 
@@ -158,8 +162,53 @@ void Win32Window::show(EventSink& sink)
         c->connectSink(sink);
     ShowWindow(handle_, SW_SHOWNORMAL);
     UpdateWindow(handle_);
+    // Focus marks show from the start, not only once the keyboard has been used.
+    SendMessageW(handle_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     if (!controls_.empty())
         SetFocus(controls_.front()->handle());
+    followFocus();
+}
+
+// A ring in the gap the layout leaves around each control: the controls' own marks are a
+// dotted line at best, and an empty list shows none.
+RECT Win32Window::ringAround(HWND control) const
+{
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, handle_, reinterpret_cast<POINT*>(&rect), 2);
+    const int gap = MulDiv(3, dpi_, 96);
+    InflateRect(&rect, gap, gap);
+    return rect;
+}
+
+void Win32Window::paintRing(HDC dc) const
+{
+    if (ringed_ == nullptr)
+        return;
+    const RECT outer = ringAround(ringed_);
+    const int width = MulDiv(2, dpi_, 96);
+    const HBRUSH brush = GetSysColorBrush(COLOR_HIGHLIGHT);
+    const RECT sides[] = {{outer.left, outer.top, outer.right, outer.top + width},
+                          {outer.left, outer.bottom - width, outer.right, outer.bottom},
+                          {outer.left, outer.top, outer.left + width, outer.bottom},
+                          {outer.right - width, outer.top, outer.right, outer.bottom}};
+    for (const auto& side : sides)
+        FillRect(dc, &side, brush);
+}
+
+void Win32Window::followFocus()
+{
+    const HWND focus = GetFocus();
+    // While a report or the drive list's drop-down has the focus the ring stays where it returns.
+    if (focus == nullptr || focus == ringed_ || controlByHandle(focus) == nullptr)
+        return;
+    if (ringed_ != nullptr) {
+        const RECT old = ringAround(ringed_);
+        InvalidateRect(handle_, &old, TRUE);
+    }
+    ringed_ = focus;
+    const RECT now = ringAround(ringed_);
+    InvalidateRect(handle_, &now, TRUE);
 }
 
 void Win32Window::rethrowEscaped()
@@ -227,6 +276,18 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 return control->onNotify(header);
         }
         return 0;
+    case WM_VKEYTOITEM:
+        if (auto* control = routing_ ? controlByHandle(reinterpret_cast<HWND>(lParam)) : nullptr)
+            return control->onKeyToItem(LOWORD(wParam));
+        return -1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        if (const HDC dc = BeginPaint(handle_, &paint); dc != nullptr) {
+            paintRing(dc);
+            EndPaint(handle_, &paint);
+        }
+        return 0;
+    }
     case WM_DRAWITEM:
         if (auto* control = controlById(wParam)) {
             control->onDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/win32/win32_accessibility.h"
 #include "platform/win32/win32_control.h"
 #include "platform/window.h"
 
@@ -25,6 +26,9 @@ public:
     EntryBox& entryBox(std::size_t control) override;
     void show(EventSink& sink) override;
 
+    // Moves the focus ring to the control that has the focus now, if that changed.
+    void followFocus();
+
     // Null once the window is destroyed.
     HWND handle() const { return handle_; }
     // An exception cannot cross the system's code between DispatchMessage and the window
@@ -39,15 +43,20 @@ private:
     template <typename T>
     T& control(std::size_t index);
     void createControls(const WindowLayout& layout, int dpi);
+    RECT ringAround(HWND control) const;
+    void paintRing(HDC dc) const;
 
     HWND handle_ = nullptr;
     HFONT font_ = nullptr;
     HICON icon_ = nullptr;
     HICON smallIcon_ = nullptr;
     HWND lastFocus_ = nullptr;
+    HWND ringed_ = nullptr; // the control the focus ring surrounds
+    int dpi_ = 96;
     // Off while the window is torn down: the handlers it would reach are gone by then.
     bool routing_ = true;
     std::exception_ptr escaped_;
+    AccessibleAnnotations accessibility_;
     std::vector<std::unique_ptr<Win32Control>> controls_;
 };
 

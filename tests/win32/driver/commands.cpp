@@ -33,6 +33,9 @@ const std::vector<Command>& commands()
         {L"copy-while-clipboard-held", L"[PART...]", 0, kMany, copyWhileClipboardHeld},
         {L"close", L"", 0, 0, close},
         {L"shot", L"FILE.bmp", 1, 1, shot},
+        {L"accessible-names", L"[captions-only]", 0, 1, accessibleNames},
+        {L"key", L"tab|down|up", 1, 1, key},
+        {L"focus-ring", L"INDEX", 1, 1, focusRing},
         {L"subst", L"LETTER FOLDER", 2, 2, subst},
         {L"unsubst", L"LETTER", 1, 1, unsubst},
     };

@@ -26,6 +26,9 @@ void report(const Args& args);
 void copyWhileClipboardHeld(const Args& args);
 void close(const Args& args);
 void shot(const Args& args);
+void accessibleNames(const Args& args);
+void key(const Args& args);
+void focusRing(const Args& args);
 
 // The session's drives.
 void subst(const Args& args);

@@ -20,6 +20,8 @@ mkdir "$FIXTURE/box.txt"
 
 app_start
 step layout
+# Wine names a control by its window text and does not apply annotations: only captions are checked.
+step accessible-names captions-only
 step entries
 step text ''
 step drive z
