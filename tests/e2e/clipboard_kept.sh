@@ -19,12 +19,19 @@ e2e_press_exit
 e2e_expect_exit_ok 5
 e2e_expect_keepers 1 1
 e2e_expect_clipboard $'ありがとう(^_^)/\n二行目'
-# Other targets a paste may ask for: TEXT, and STRING refused for text beyond Latin-1.
-[[ "$(timeout 3 xclip -o -selection clipboard -t TEXT)" == $'ありがとう(^_^)/\n二行目' ]] \
-    || e2e_fail "TEXT does not give the text"
-if timeout 3 xclip -o -selection clipboard -t STRING >/dev/null 2>&1; then
-    e2e_fail "STRING was answered for text that Latin-1 cannot hold"
-fi
+# The other targets, asked for in one MULTIPLE request: TEXT gives the text, STRING is refused
+# for text that Latin-1 cannot hold, and TARGETS lists what is offered.
+timeout 10 "$E2E_X11_TOOL" multiple 'text/plain;charset=utf-8' TEXT STRING TARGETS >"$E2E_TMP/multiple" \
+    || e2e_fail "the MULTIPLE request failed"
+cat >"$E2E_TMP/multiple.want" <<'WANT'
+text/plain;charset=utf-8: text: ありがとう(^_^)/
+二行目
+TEXT: text: ありがとう(^_^)/
+二行目
+STRING: refused
+TARGETS: atoms: TARGETS TIMESTAMP MULTIPLE UTF8_STRING text/plain;charset=utf-8 TEXT
+WANT
+diff "$E2E_TMP/multiple.want" "$E2E_TMP/multiple" || e2e_fail "MULTIPLE answered otherwise"
 
 # Another program copies: the keeper ends within a second, and the new text is what pastes.
 e2e_copy_elsewhere 'from elsewhere'

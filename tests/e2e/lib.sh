@@ -109,6 +109,7 @@ e2e_cleanup() {
     local keeper
     for keeper in $(e2e_keeper_pids); do e2e_stop_pid "$keeper"; done
     e2e_stop_pid "$E2E_XVFB_PID"
+    e2e_stop_pid "${E2E_SWAY_PID:-}"
     rm -rf "$E2E_TMP"
     exit "$rc"
 }

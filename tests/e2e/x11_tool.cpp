@@ -1,14 +1,20 @@
-// Small X11 helper for the end-to-end tests, for the two things the stock X tools here cannot do:
+// Small X11 helper for the end-to-end tests, for the things the stock X tools here cannot do:
 //   x11_tool close WINDOW   ask a window to close as a window manager's close box does
 //                           (a WM_DELETE_WINDOW client message; the client decides what happens)
 //   x11_tool shot FILE.ppm  save the whole screen as a binary PPM, for looking at a failure
+//   x11_tool multiple T...  ask the CLIPBOARD owner for the targets T in one MULTIPLE request
+//                           and print one line per target: "T: text", "T: atoms: A B ...",
+//                           "T: 32-bit: N" or "T: refused"
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,12 +91,85 @@ int screenshot(Display* dpy, const char* path)
     return 0;
 }
 
+// Waits up to about 5 s for the SelectionNotify that answers a request of win.
+bool awaitSelectionNotify(Display* dpy, Window win, XEvent& ev)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (XCheckTypedWindowEvent(dpy, win, SelectionNotify, &ev))
+            return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+int multiple(Display* dpy, int count, char** targets)
+{
+    const Window win = XCreateSimpleWindow(dpy, XDefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+    const Atom pairsAtom = XInternAtom(dpy, "X11_TOOL_PAIRS", False);
+    std::vector<Atom> pairs;
+    for (int i = 0; i < count; ++i) {
+        pairs.push_back(XInternAtom(dpy, targets[i], False));
+        pairs.push_back(XInternAtom(dpy, ("X11_TOOL_" + std::to_string(i)).c_str(), False));
+    }
+    std::vector<long> values(pairs.begin(), pairs.end()); // Xlib takes format 32 as long
+    XChangeProperty(dpy, win, pairsAtom, XInternAtom(dpy, "ATOM_PAIR", False), 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
+    XConvertSelection(dpy, XInternAtom(dpy, "CLIPBOARD", False), XInternAtom(dpy, "MULTIPLE", False),
+                      pairsAtom, win, CurrentTime);
+    XFlush(dpy);
+    XEvent ev;
+    if (!awaitSelectionNotify(dpy, win, ev) || ev.xselection.property == None) {
+        std::fprintf(stderr, "x11_tool: MULTIPLE was refused\n");
+        return 1;
+    }
+    auto read = [&](Atom property, Atom& type, int& format, std::vector<unsigned char>& data) {
+        unsigned long items = 0, after = 0;
+        unsigned char* bytes = nullptr;
+        if (XGetWindowProperty(dpy, win, property, 0, 1 << 20, False, AnyPropertyType, &type,
+                               &format, &items, &after, &bytes) != Success)
+            return false;
+        const std::size_t unit = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
+        data.assign(bytes, bytes + items * unit);
+        XFree(bytes);
+        return true;
+    };
+    Atom type = None;
+    int format = 0;
+    std::vector<unsigned char> data;
+    if (!read(pairsAtom, type, format, data) || format != 32)
+        return 1;
+    const auto* answered = reinterpret_cast<const long*>(data.data());
+    for (int i = 0; i < count; ++i) {
+        const auto property = static_cast<Atom>(answered[2 * i + 1]);
+        std::printf("%s: ", targets[i]);
+        std::vector<unsigned char> value;
+        if (property == None || !read(property, type, format, value) || type == None) {
+            std::printf("refused\n");
+        } else if (format == 8) {
+            std::printf("text: %.*s\n", static_cast<int>(value.size()), reinterpret_cast<const char*>(value.data()));
+        } else if (type == XA_ATOM) {
+            std::printf("atoms:");
+            for (std::size_t k = 0; k < value.size() / sizeof(long); ++k) {
+                char* name = XGetAtomName(dpy, static_cast<Atom>(reinterpret_cast<const long*>(value.data())[k]));
+                std::printf(" %s", name);
+                XFree(name);
+            }
+            std::printf("\n");
+        } else {
+            std::printf("32-bit: %ld\n", reinterpret_cast<const long*>(value.data())[0]);
+        }
+    }
+    XDestroyWindow(dpy, win);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: x11_tool close WINDOW | x11_tool shot FILE.ppm\n");
+    const bool many = argc >= 3 && std::strcmp(argv[1], "multiple") == 0;
+    if (argc != 3 && !many) {
+        std::fprintf(stderr, "usage: x11_tool close WINDOW | shot FILE.ppm | multiple TARGET...\n");
         return 2;
     }
     Display* dpy = XOpenDisplay(nullptr);
@@ -104,6 +183,8 @@ int main(int argc, char** argv)
         rc = closeWindow(dpy, argv[2]);
     else if (cmd == "shot")
         rc = screenshot(dpy, argv[2]);
+    else if (cmd == "multiple")
+        rc = multiple(dpy, argc - 2, argv + 2);
     else
         std::fprintf(stderr, "x11_tool: unknown command '%s'\n", argv[1]);
     XCloseDisplay(dpy);
