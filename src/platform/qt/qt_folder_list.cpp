@@ -7,6 +7,7 @@
 
 #include "platform/failure.h"
 #include "platform/messages.h"
+#include "platform/nearest_folder.h"
 #include "platform/qt/folder_reader.h"
 #include "platform/qt/qt_list_rows.h"
 #include "platform/qt/qt_text.h"
@@ -70,19 +71,15 @@ void QtFolderList::setPath(std::u16string_view path)
 
 void QtFolderList::openNearest(std::u16string_view path)
 {
-    auto folder = absoluteFolder(toQString(path));
-    for (;;) {
-        try {
-            show(folder);
-            return;
-        } catch (const Failure&) {
-            if (folder == QLatin1String("/")) {
-                path_ = folder; // nothing readable at all: an empty list on the root
-                return;
-            }
-            folder = absoluteFolder(folder + QStringLiteral("/.."));
-        }
-    }
+    auto folder = toU16(absoluteFolder(toQString(path)));
+    const auto open = [this](const std::u16string& f) { show(toQString(f)); };
+    const auto parentOf = [](const std::u16string& f) -> std::optional<std::u16string> {
+        if (f == u"/")
+            return std::nullopt;
+        return toU16(absoluteFolder(toQString(f) + QStringLiteral("/..")));
+    };
+    if (!platform::openNearest(folder, open, parentOf))
+        path_ = toQString(folder); // nothing readable at all: an empty list on the root
 }
 
 void QtFolderList::show(const QString& path)

@@ -11,8 +11,6 @@
 #include <QTreeWidget>
 #include <QWidget>
 
-#include <stdexcept>
-
 #include "platform/qt/qt_accessibility.h"
 #include "platform/qt/qt_focus_ring.h"
 #include "platform/qt/qt_text.h"
@@ -71,6 +69,7 @@ QtWindow::QtWindow(const WindowLayout& layout) : window_(std::make_unique<QWidge
             controls_.emplace_back(std::make_unique<QtButton>(i, toQString(placement.caption), parent));
             break;
         }
+        std::visit([this](const auto& control) { list(*control); }, controls_.back());
         auto* widget = widgetOf(controls_.back());
         const auto& rect = placement.rect;
         widget->setGeometry(pixels(rect.left), pixels(rect.top), pixels(rect.width), pixels(rect.height));
@@ -81,21 +80,6 @@ QtWindow::QtWindow(const WindowLayout& layout) : window_(std::make_unique<QWidge
 }
 
 QtWindow::~QtWindow() = default;
-
-template <typename T>
-T& QtWindow::control(std::size_t index)
-{
-    auto* control = std::get_if<std::unique_ptr<T>>(&controls_.at(index));
-    if (control == nullptr)
-        throw std::logic_error("control kind differs from the layout");
-    return **control;
-}
-
-DriveList& QtWindow::driveList(std::size_t control) { return this->control<QtDriveList>(control); }
-FolderList& QtWindow::folderList(std::size_t control) { return this->control<QtFolderList>(control); }
-FileList& QtWindow::fileList(std::size_t control) { return this->control<QtFileList>(control); }
-EntryList& QtWindow::entryList(std::size_t control) { return this->control<QtEntryList>(control); }
-EntryBox& QtWindow::entryBox(std::size_t control) { return this->control<QtEntryBox>(control); }
 
 void QtWindow::show(EventSink& sink)
 {

@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/window.h"
+#include "platform/window_base.h"
 #include "platform/qt/qt_button.h"
 #include "platform/qt/qt_drive_list.h"
 #include "platform/qt/qt_entry_box.h"
@@ -21,16 +21,11 @@ using QtControl = std::variant<std::unique_ptr<QtDriveList>, std::unique_ptr<QtF
                                std::unique_ptr<QtEntryBox>, std::unique_ptr<QtButton>>;
 
 // The main window: a plain top-level widget whose controls keep the layout's places for good.
-class QtWindow final : public Window {
+class QtWindow final : public WindowBase {
 public:
     explicit QtWindow(const WindowLayout& layout);
     ~QtWindow() override;
 
-    DriveList& driveList(std::size_t control) override;
-    FolderList& folderList(std::size_t control) override;
-    FileList& fileList(std::size_t control) override;
-    EntryList& entryList(std::size_t control) override;
-    EntryBox& entryBox(std::size_t control) override;
     void show(EventSink& sink) override;
 
     QWidget* widget() const { return window_.get(); }
@@ -38,9 +33,6 @@ public:
     QWidget* controlWidget(std::size_t control) const;
 
 private:
-    template <typename T>
-    T& control(std::size_t index);
-
     std::unique_ptr<QWidget> window_;
     std::vector<QtControl> controls_;
 };

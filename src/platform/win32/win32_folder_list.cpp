@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "platform/messages.h"
+#include "platform/nearest_folder.h"
 #include "platform/path_join.h"
 #include "platform/win32/win32_folder_reader.h"
 #include "platform/win32/win32_path.h"
@@ -48,19 +49,15 @@ void Win32FolderList::setPath(std::u16string_view path)
 void Win32FolderList::openNearest(std::u16string_view path)
 {
     auto folder = withoutTrailingSeparator(fullPathName(path));
-    for (;;) {
-        try {
-            show(folder);
-            return;
-        } catch (const Failure&) {
-            const auto chain = foldersDownTo(folder);
-            if (chain.size() < 2) {
-                path_ = folder; // nothing readable at all: an empty list on the root
-                return;
-            }
-            folder = chain[chain.size() - 2];
-        }
-    }
+    const auto open = [this](const std::u16string& f) { show(f); };
+    const auto parentOf = [](const std::u16string& f) -> std::optional<std::u16string> {
+        const auto chain = foldersDownTo(f);
+        if (chain.size() < 2)
+            return std::nullopt;
+        return chain[chain.size() - 2];
+    };
+    if (!platform::openNearest(folder, open, parentOf))
+        path_ = folder; // nothing readable at all: an empty list on the root
 }
 
 void Win32FolderList::setFont(HFONT font)

@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -118,21 +117,24 @@ Win32Window::~Win32Window()
 void Win32Window::createControls(const WindowLayout& layout, int dpi)
 {
     const HFONT font = font_ != nullptr ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    const auto add = [this](auto control) {
+        list(*control);
+        controls_.push_back(std::move(control));
+    };
     // Created in layout order, which is the tab order.
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         const auto& placement = layout.controls[i];
         const auto rect = pixels(placement.rect, dpi);
         switch (placement.kind) {
-        case ControlKind::DriveList: controls_.push_back(std::make_unique<Win32DriveList>(i, handle_, rect)); break;
-        case ControlKind::FolderList: controls_.push_back(std::make_unique<Win32FolderList>(i, handle_, rect)); break;
+        case ControlKind::DriveList: add(std::make_unique<Win32DriveList>(i, handle_, rect)); break;
+        case ControlKind::FolderList: add(std::make_unique<Win32FolderList>(i, handle_, rect)); break;
         case ControlKind::FileList:
-            controls_.push_back(
-                std::make_unique<Win32FileList>(i, std::u16string(placement.namePattern), handle_, rect));
+            add(std::make_unique<Win32FileList>(i, std::u16string(placement.namePattern), handle_, rect));
             break;
-        case ControlKind::EntryList: controls_.push_back(std::make_unique<Win32EntryList>(i, handle_, rect)); break;
-        case ControlKind::EntryBox: controls_.push_back(std::make_unique<Win32EntryBox>(i, handle_, rect)); break;
+        case ControlKind::EntryList: add(std::make_unique<Win32EntryList>(i, handle_, rect)); break;
+        case ControlKind::EntryBox: add(std::make_unique<Win32EntryBox>(i, handle_, rect)); break;
         case ControlKind::Button:
-            controls_.push_back(std::make_unique<Win32Button>(i, placement.caption, handle_, rect));
+            add(std::make_unique<Win32Button>(i, placement.caption, handle_, rect));
             break;
         }
         controls_.back()->setFont(font);
@@ -140,21 +142,6 @@ void Win32Window::createControls(const WindowLayout& layout, int dpi)
                                 placement.accessible.description);
     }
 }
-
-template <typename T>
-T& Win32Window::control(std::size_t index)
-{
-    auto* control = dynamic_cast<T*>(controls_.at(index).get());
-    if (control == nullptr)
-        throw std::logic_error("control kind differs from the layout");
-    return *control;
-}
-
-DriveList& Win32Window::driveList(std::size_t control) { return this->control<Win32DriveList>(control); }
-FolderList& Win32Window::folderList(std::size_t control) { return this->control<Win32FolderList>(control); }
-FileList& Win32Window::fileList(std::size_t control) { return this->control<Win32FileList>(control); }
-EntryList& Win32Window::entryList(std::size_t control) { return this->control<Win32EntryList>(control); }
-EntryBox& Win32Window::entryBox(std::size_t control) { return this->control<Win32EntryBox>(control); }
 
 void Win32Window::show(EventSink& sink)
 {

@@ -8,22 +8,17 @@
 
 #include "platform/win32/win32_accessibility.h"
 #include "platform/win32/win32_control.h"
-#include "platform/window.h"
+#include "platform/window_base.h"
 
 namespace zembrel::platform::win32 {
 
 // The main window: a top-level window whose controls keep the layout's places for good, and
 // that routes each control's notifications to the control.
-class Win32Window final : public Window {
+class Win32Window final : public WindowBase {
 public:
     Win32Window(HINSTANCE instance, const WindowLayout& layout);
     ~Win32Window() override;
 
-    DriveList& driveList(std::size_t control) override;
-    FolderList& folderList(std::size_t control) override;
-    FileList& fileList(std::size_t control) override;
-    EntryList& entryList(std::size_t control) override;
-    EntryBox& entryBox(std::size_t control) override;
     void show(EventSink& sink) override;
 
     // Moves the focus ring to the control that has the focus now, if that changed.
@@ -40,8 +35,6 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     Win32Control* controlById(WPARAM id) const;
     Win32Control* controlByHandle(HWND window) const;
-    template <typename T>
-    T& control(std::size_t index);
     void createControls(const WindowLayout& layout, int dpi);
     RECT ringAround(HWND control) const;
     void paintRing(HDC dc) const;
