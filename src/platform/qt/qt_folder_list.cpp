@@ -8,6 +8,7 @@
 #include "platform/failure.h"
 #include "platform/messages.h"
 #include "platform/nearest_folder.h"
+#include "platform/path_join.h"
 #include "platform/qt/folder_reader.h"
 #include "platform/qt/qt_list_rows.h"
 #include "platform/qt/qt_text.h"
@@ -99,11 +100,11 @@ void QtFolderList::show(const QString& path)
         item->setIcon(0, openIcon);
         parent = item;
     }
-    const auto prefix = path == QLatin1String("/") ? path : path + QLatin1Char('/');
+    const auto folder = toU16(path);
     for (const auto& name : contents.folders) {
         auto* item = new QTreeWidgetItem(parent);
         item->setText(0, name);
-        item->setData(0, kPathRole, prefix + name);
+        item->setData(0, kPathRole, toQString(joinPath(folder, toU16(name), u'/')));
         item->setIcon(0, closedIcon);
     }
     tree_->expandAll();
