@@ -6,10 +6,11 @@
 
 #include "platform/entry_box_limit.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_whole_frame.h"
 
 namespace zembrel::platform::qt {
 
-QtEntryBox::QtEntryBox(QWidget* parent) : edit_(new QPlainTextEdit(parent))
+QtEntryBox::QtEntryBox(QWidget* parent) : edit_(new WholeFrame<QPlainTextEdit>(parent))
 {
     edit_->setTabChangesFocus(true);
     edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/qt/qt_list_rows.h"
+#include "platform/qt/qt_whole_frame.h"
 #include "platform/qt/qt_text.h"
 #include "text/entry_store.h"
 
@@ -70,7 +71,7 @@ private:
 };
 
 QtEntryList::QtEntryList(std::size_t control, QWidget* parent)
-    : EventSource(control), model_(new EntryModel(parent)), view_(new QListView(parent))
+    : EventSource(control), model_(new EntryModel(parent)), view_(new WholeFrame<QListView>(parent))
 {
     view_->setModel(model_);
     view_->setUniformItemSizes(true);

@@ -7,13 +7,14 @@
 
 #include "platform/messages.h"
 #include "platform/qt/folder_reader.h"
+#include "platform/qt/qt_whole_frame.h"
 #include "platform/qt/qt_list_rows.h"
 #include "platform/qt/qt_text.h"
 
 namespace zembrel::platform::qt {
 
 QtFileList::QtFileList(std::size_t control, QString pattern, QWidget* parent)
-    : EventSource(control), list_(new QListWidget(parent)), pattern_(std::move(pattern))
+    : EventSource(control), list_(new WholeFrame<QListWidget>(parent)), pattern_(std::move(pattern))
 {
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);

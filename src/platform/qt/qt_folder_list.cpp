@@ -10,6 +10,7 @@
 #include "platform/nearest_folder.h"
 #include "platform/path_join.h"
 #include "platform/qt/folder_reader.h"
+#include "platform/qt/qt_whole_frame.h"
 #include "platform/qt/qt_list_rows.h"
 #include "platform/qt/qt_text.h"
 
@@ -40,7 +41,7 @@ QStringList foldersDownTo(const QString& path)
 } // namespace
 
 QtFolderList::QtFolderList(std::size_t control, QWidget* parent)
-    : EventSource(control), tree_(new QTreeWidget(parent))
+    : EventSource(control), tree_(new WholeFrame<QTreeWidget>(parent))
 {
     tree_->setHeaderHidden(true);
     tree_->setRootIsDecorated(false);
