@@ -5,6 +5,10 @@
 #   wine-session.sh start STATE_DIR         make what is missing, start Xvfb and a wineserver
 #   wine-session.sh exec  STATE_DIR CMD...  run CMD in the session's environment
 #   wine-session.sh stop  STATE_DIR         end the wineserver and Xvfb
+#   wine-session.sh desktop STATE_DIR CMD... run CMD on the caller's display, for a person trying
+#                                            the program by hand (scripts/run-wine): the same
+#                                            locale and environment, a prefix of its own whose
+#                                            windows the desktop's window manager handles
 #
 # The locale and the prefix are made once and kept for later runs in the same build folder; a
 # prefix is only reused when its first boot went all the way through. Runs as root, with no
@@ -23,7 +27,7 @@ ws_die() {
 }
 
 if (($# < 2)); then
-    echo "usage: $0 start|stop|exec STATE_DIR [CMD...]" >&2
+    echo "usage: $0 start|stop|exec|desktop STATE_DIR [CMD...]" >&2
     exit 2
 fi
 ws_action="$1"
@@ -228,9 +232,28 @@ ws_exec() {
     exec "$@"
 }
 
+ws_desktop() {
+    (($# > 0)) || ws_die "desktop needs a command"
+    local display="${DISPLAY:-}"
+    [[ -n "$display" ]] || ws_die "no DISPLAY: run this in an X11 desktop session (Wayland desktops offer XWayland)"
+    mkdir -p "$ws_state" "$ws_logs" "$ws_home"
+    ws_make_locale
+    ws_base_env
+    export DISPLAY="$display"
+    if [[ ! -f "$ws_prefix/.zembrel-complete" ]]; then
+        rm -rf "$ws_prefix"
+        echo "$ws_name: making a Wine prefix in $ws_prefix (once; up to a minute)"
+        ws_step 180 wineboot wine wineboot --init || ws_die "making the prefix failed"
+        ws_step 60 wineserver-wait wineserver -w || ws_die "Wine did not settle after wineboot"
+        touch "$ws_prefix/.zembrel-complete"
+    fi
+    exec "$@"
+}
+
 case "$ws_action" in
     start) ws_start ;;
     stop) ws_stop ;;
     exec) ws_exec "$@" ;;
-    *) ws_die "unknown action '$ws_action' (use start, stop or exec)" ;;
+    desktop) ws_desktop "$@" ;;
+    *) ws_die "unknown action '$ws_action' (use start, stop, exec or desktop)" ;;
 esac

@@ -38,6 +38,7 @@ const std::vector<Command>& commands()
         {L"focus-ring", L"INDEX", 1, 1, focusRing},
         {L"subst", L"LETTER FOLDER", 2, 2, subst},
         {L"unsubst", L"LETTER", 1, 1, unsubst},
+        {L"shortcut", L"FILE.lnk TARGET [FOLDER]", 2, 3, shortcut},
     };
     return all;
 }

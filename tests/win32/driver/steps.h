@@ -34,4 +34,7 @@ void focusRing(const Args& args);
 void subst(const Args& args);
 void unsubst(const Args& args);
 
+// A Start menu shortcut: where it points and where it starts.
+void shortcut(const Args& args);
+
 } // namespace zembrel::win32_driver

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The Windows installer as a user runs it, silently (/S), in the shared Wine session: it installs
+# for this user only, its Start menu shortcut points at a zembrel.exe that opens its window on the
+# sample lists, and the silent uninstaller takes away everything it added to the prefix.
+#
+#   wine-session.sh exec STATE_DIR bash installer.sh SETUP_EXE DRIVER_EXE VERSION WORK_DIR
+set -euo pipefail
+if (($# < 4)); then
+    echo "usage: $0 SETUP_EXE DRIVER_EXE VERSION WORK_DIR" >&2
+    exit 2
+fi
+setup="$(realpath -e -- "$1")"
+driver="$(realpath -e -- "$2")"
+version="$3"
+work="$(realpath -m -- "$4")/installer"
+[[ -n "${WINEPREFIX:-}" && -n "${DISPLAY:-}" ]] || { echo "installer: run me through wine-session.sh exec" >&2; exit 1; }
+rm -rf "$work"
+mkdir -p "$work"
+
+log() { printf 'installer: %s\n' "$*"; }
+fail() { log "FAIL: $*" >&2; exit 1; }
+step() { timeout -k 5 60 wine "$driver" "$@" </dev/null || fail "driver step '$1' failed"; }
+
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zembrel'
+app_pid=""
+cleanup() {
+    local rc=$?
+    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
+    # A failed run must not leave an installed copy for the next one.
+    if ((rc != 0)) && [[ -n "${instdir:-}" && -e "$instdir/uninstall.exe" ]]; then
+        timeout 60 wine "$instdir/uninstall.exe" /S </dev/null >/dev/null 2>&1 || true
+    fi
+    exit "$rc"
+}
+trap cleanup EXIT
+
+# A folder of this user as Windows names it.
+user_folder() { timeout 30 wine cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r'; }
+localappdata="$(user_folder LOCALAPPDATA)"
+appdata="$(user_folder APPDATA)"
+[[ "$localappdata" == ?:\\* && "$appdata" == ?:\\* ]] || fail "no user folders: '$localappdata' '$appdata'"
+instdir_win="$localappdata\\Programs\\Zembrel"
+shortcut_win="$appdata\\Microsoft\\Windows\\Start Menu\\Programs\\Zembrel.lnk"
+instdir="$(winepath -u "$instdir_win" 2>/dev/null)"
+shortcut="$(winepath -u "$shortcut_win" 2>/dev/null)"
+[[ ! -e "$instdir" && ! -e "$shortcut" ]] || fail "Zembrel is installed in this prefix already"
+
+# What the prefix holds: every path on drive c: with its kind, and this user's registry.
+snapshot() { # NAME
+    (cd "$WINEPREFIX/drive_c" && find . -printf '%y %p\n' | LC_ALL=C sort) >"$work/$1.files"
+    timeout 30 wine reg export HKCU "$work/$1.reg" /y </dev/null >/dev/null 2>&1 || fail "reg export failed"
+    # One line per key and per value, the value after its key. Wine keeps the time of the last
+    # change with every key, and its own volatile display settings under Temporary System
+    # Parameters; neither is anything a program added.
+    iconv -f UTF-16LE -t UTF-8 "$work/$1.reg" | tr -d '\r' | grep -v -e '^#time=' -e '^$' |
+        awk '/^\[/ { key = $0; print; next } { print key " " $0 }' |
+        grep -v -F '[HKEY_CURRENT_USER\Software\Wine\Temporary System Parameters' | LC_ALL=C sort >"$work/$1.keys"
+}
+snapshot before
+[[ -s "$work/before.keys" && -s "$work/before.files" ]] || fail "the prefix's snapshot is empty"
+log "snapshot: $(wc -l <"$work/before.files") paths, $(wc -l <"$work/before.keys") registry lines"
+
+log "installing $(basename "$setup") /S"
+timeout -k 5 120 wine "$setup" /S </dev/null >"$work/setup.log" 2>&1 || fail "the installer failed ($(cat "$work/setup.log"))"
+
+# Exactly the program, its licence, read-me, samples and the uninstaller, in the user's folder.
+(cd "$instdir" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$work/installed"
+printf '%s\n' LICENSE.txt README.txt samples/kaomoji.txt samples/kigou.txt samples/teikei/aisatsu.txt \
+    uninstall.exe zembrel.exe | LC_ALL=C sort >"$work/wanted"
+diff -u "$work/wanted" "$work/installed" >&2 || fail "the installed files differ (- wanted, + installed)"
+[[ -f "$shortcut" ]] || fail "no Start menu shortcut at $shortcut_win"
+display_version="$(timeout 30 wine reg query "$key" /v DisplayVersion </dev/null 2>/dev/null | tr -d '\r' |
+    sed -n 's/.*DisplayVersion[[:space:]]*REG_SZ[[:space:]]*//p')"
+[[ "$display_version" == "$version" ]] || fail "the Apps list shows version '$display_version', want '$version'"
+log "installed for this user in $instdir_win"
+
+# The shortcut as the Start menu reads it, and the program it starts.
+step shortcut "$shortcut_win" "$instdir_win\\zembrel.exe" "$instdir_win\\samples"
+(cd "$instdir/samples" && exec wine "$instdir/zembrel.exe") >"$work/app.log" 2>&1 </dev/null &
+app_pid=$!
+step window
+step files kaomoji.txt kigou.txt
+step select-file kaomoji.txt
+step select-entry 0
+step text '(^_^)'
+step press exit
+rc=0
+for ((i = 0; i < 100; i++)); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+wait "$app_pid" || rc=$?
+app_pid=""
+((rc == 0)) || fail "zembrel.exe from the shortcut exited with status $rc"
+log "the shortcut's program opened the samples and ended with status 0"
+
+log "uninstalling /S"
+timeout -k 5 60 wine "$instdir/uninstall.exe" /S </dev/null >"$work/uninstall.log" 2>&1 ||
+    fail "the uninstaller failed ($(cat "$work/uninstall.log"))"
+# The uninstaller runs from a copy of itself and returns at once, and that copy is removed a few
+# seconds after it ends: wait up to 20 s for the prefix to be as it was.
+for ((i = 0; i < 20; i++)); do
+    snapshot after
+    cmp -s "$work/before.files" "$work/after.files" && cmp -s "$work/before.keys" "$work/after.keys" && break
+    sleep 1
+done
+diff -u "$work/before.files" "$work/after.files" >&2 || fail "the prefix's files differ after uninstalling (- before, + after)"
+diff -u "$work/before.keys" "$work/after.keys" >&2 || fail "the user's registry differs after uninstalling (- before, + after)"
+log "uninstalled: the prefix's files and registry are as before"
+rm -rf "$work"
+log PASS
