@@ -53,4 +53,8 @@ quiet "man --warnings" man_page_warnings "$manpage"
 grep -q '^\.I .*/share/zembrel/samples$' "$manpage" ||
     { echo "FAIL the manual page does not name the sample folder"; failed=1; }
 [[ -f "$stage/share/zembrel/samples/kaomoji.txt" ]] || { echo "FAIL samples not installed"; failed=1; }
+# The program and the clipboard keeper it starts, found from the program's own place.
+for program in bin/zembrel libexec/zembrel/zembrel-clipboard-keeper; do
+    [[ -x "$stage/$program" ]] || { echo "FAIL not installed: $program"; failed=1; }
+done
 exit "$failed"

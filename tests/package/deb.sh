@@ -26,11 +26,13 @@ log "built $(basename "$deb")"
 # What apt will pull in: the Qt libraries from shlibdeps, the fonts as recommendations.
 depends="$(dpkg-deb -f "$deb" Depends)"
 recommends="$(dpkg-deb -f "$deb" Recommends)"
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
-    [[ ", $depends," == *", $lib "* ]] || fail "Depends lacks $lib: $depends"
+# libxcb1 and libwayland-client0: the clipboard keeper and the look at the desktop at exit.
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 libwayland-client0; do
+    [[ ", $depends," == *", $lib "* || ", $depends," == *", $lib,"* ]] || fail "Depends lacks $lib: $depends"
 done
-for font in fonts-noto-cjk fonts-noto-color-emoji; do
-    [[ ", $recommends," == *", $font,"* ]] || fail "Recommends lacks $font: $recommends"
+# wl-clipboard: wl-copy keeps the copied text on a Wayland desktop once the program has ended.
+for recommended in fonts-noto-cjk fonts-noto-color-emoji wl-clipboard; do
+    [[ ", $recommends," == *", $recommended,"* ]] || fail "Recommends lacks $recommended: $recommends"
 done
 
 # lintian on everything the build made (.deb, debug symbols, .buildinfo, .changes). Overrides
@@ -83,6 +85,7 @@ log "installed: $(wc -l <"$tmp/files") paths"
 
 desktop="/usr/share/applications/$id.desktop"
 [[ -f "$desktop" ]] || fail "no menu entry $desktop"
+[[ -x /usr/libexec/zembrel/zembrel-clipboard-keeper ]] || fail "the clipboard keeper is not installed"
 for path in /usr/bin/zembrel "/usr/share/metainfo/$id.metainfo.xml" /usr/share/man/man1/zembrel.1.gz \
     "/usr/share/icons/hicolor/scalable/apps/$id.svg" /usr/share/zembrel/samples/kaomoji.txt; do
     [[ -f "$path" ]] || fail "not installed: $path"
