@@ -33,6 +33,20 @@ TARGETS: atoms: TARGETS TIMESTAMP MULTIPLE UTF8_STRING text/plain;charset=utf-8 
 WANT
 diff "$E2E_TMP/multiple.want" "$E2E_TMP/multiple" || e2e_fail "MULTIPLE answered otherwise"
 
+# The keeper holds nothing of the program's: its descriptors are /dev/null, the display, and
+# its signal descriptor; its working folder is the root. Its window is never shown.
+keeper="$(e2e_keeper_pids)"
+for fd in /proc/"$keeper"/fd/*; do
+    case "$(readlink "$fd")" in
+        /dev/null | socket:* | anon_inode:\[signalfd\]) ;;
+        *) e2e_fail "the keeper holds $(readlink "$fd")" ;;
+    esac
+done
+[[ "$(readlink "/proc/$keeper/cwd")" == / ]] || e2e_fail "the keeper works in $(readlink "/proc/$keeper/cwd")"
+window="$(xwininfo -root -tree | awk '/"Zembrel clipboard keeper"/ { print $1 }')"
+[[ -n "$window" ]] || e2e_fail "no keeper window"
+xwininfo -id "$window" | grep -q 'Map State: IsUnMapped' || e2e_fail "the keeper's window is mapped"
+
 # Another program copies: the keeper ends within a second, and the new text is what pastes.
 e2e_copy_elsewhere 'from elsewhere'
 e2e_expect_keepers 0 1
@@ -46,4 +60,15 @@ e2e_press_exit
 e2e_expect_exit_ok 5
 e2e_expect_keepers 0 1
 e2e_expect_clipboard 'theirs'
+
+# Latin-1 text is offered as STRING too; SIGTERM ends the keeper.
+e2e_start_app
+e2e_type_and_copy 'café'
+e2e_press_exit
+e2e_expect_exit_ok 5
+e2e_expect_keepers 1 1
+[[ "$(timeout 3 xclip -o -selection clipboard -t STRING | od -An -tx1 | tr -d ' \n')" == 636166e9 ]] \
+    || e2e_fail "STRING does not give café in Latin-1"
+kill -TERM "$(e2e_keeper_pids)"
+e2e_expect_keepers 0 1
 e2e_pass

@@ -4,6 +4,8 @@
 // SAVE_TARGETS, it fetches the clipboard's TARGETS and then its UTF8_STRING text, writes that
 // text to SAVED_FILE, answers the request, and from then on serves the text itself (with the
 // keeper's own selection owner) until another program copies.
+//   clipboard_manager_standin --mute
+// owns CLIPBOARD_MANAGER, prints "ready" and never answers anything: a manager that hangs.
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -62,9 +64,10 @@ std::optional<std::string> fetch(xcb_connection_t* c, xcb_window_t window, xcb_a
 int main(int argc, char* argv[])
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s SAVED_FILE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SAVED_FILE | --mute\n", argv[0]);
         return 2;
     }
+    const bool mute = std::strcmp(argv[1], "--mute") == 0;
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c) != 0) {
         std::fprintf(stderr, "standin: cannot open the display\n");
@@ -93,7 +96,7 @@ int main(int argc, char* argv[])
 
     while (auto* raw = xcb_wait_for_event(c)) {
         const auto event = owned(raw);
-        if ((event->response_type & 0x7F) != XCB_SELECTION_REQUEST)
+        if (mute || (event->response_type & 0x7F) != XCB_SELECTION_REQUEST)
             continue;
         const auto request = *reinterpret_cast<const xcb_selection_request_event_t*>(raw);
         std::optional<std::string> text;

@@ -265,7 +265,7 @@ e2e_expect_exit_ok() {
     wait "$APP_PID" || rc=$?
     APP_PID=""
     ((rc == 0)) || e2e_fail "the program exited with status $rc, want 0"
-    e2e_log "program exited with status 0"
+    e2e_log "program exited with status 0 within $(((i + 1) / 10)).$(((i + 1) % 10)) s"
 }
 
 # The keeper processes that carry this test's mark: the project's X11 keeper, or wl-copy. (Qt
