@@ -17,7 +17,8 @@ ManifestDPIAware true
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Zembrel"
+!define UNINSTALL_PARENT "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+!define UNINSTALL_KEY "${UNINSTALL_PARENT}\Zembrel"
 
 Name "Zembrel"
 OutFile "${OUTFILE}"
@@ -71,8 +72,20 @@ Section "Zembrel"
     ; installer makes it, the uninstaller removes it again (when it is empty).
     ${GetParent} "$INSTDIR" $0
     ${IfNot} ${FileExists} "$0\*.*"
-        WriteRegDWORD HKCU "${UNINSTALL_KEY}" "CreatedParentFolder" 1
+        StrCpy $1 1
+    ${Else}
+        StrCpy $1 0
     ${EndIf}
+    ; The same for the list of per-user programs in the registry, the parent of this one's key.
+    ClearErrors
+    EnumRegKey $2 HKCU "${UNINSTALL_PARENT}" 0
+    ${If} ${Errors}
+        StrCpy $2 1
+    ${Else}
+        StrCpy $2 0
+    ${EndIf}
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "CreatedParentFolder" $1
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "CreatedParentKey" $2
 
     !insertmacro InstallFiles
     WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -106,7 +119,11 @@ Section "Uninstall"
         ${un.GetParent} "$INSTDIR" $1
         RMDir "$1"
     ${EndIf}
+    ReadRegDWORD $0 HKCU "${UNINSTALL_KEY}" "CreatedParentKey"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    ${If} $0 = 1
+        DeleteRegKey /ifempty HKCU "${UNINSTALL_PARENT}"
+    ${EndIf}
 
     ; The uninstaller runs from a copy of itself in the temporary folder (~nsu*.tmp), which it
     ; cannot delete while it runs; a hidden command shell removes that copy, file and folder,

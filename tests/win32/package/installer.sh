@@ -49,12 +49,15 @@ shortcut="$(winepath -u "$shortcut_win" 2>/dev/null)"
 snapshot() { # NAME
     (cd "$WINEPREFIX/drive_c" && find . -printf '%y %p\n' | LC_ALL=C sort) >"$work/$1.files"
     timeout 30 wine reg export HKCU "$work/$1.reg" /y </dev/null >/dev/null 2>&1 || fail "reg export failed"
-    # One line per key and per value, the value after its key. Wine keeps the time of the last
-    # change with every key, and its own volatile display settings under Temporary System
-    # Parameters; neither is anything a program added.
+    # One line per key and per value, the value after its key. Left out: the time of the last
+    # change that Wine keeps with every key; its volatile display settings (Temporary System
+    # Parameters); and the console defaults (HKCU\Console), which Windows has from the start and
+    # Wine writes when the first console opens (the uninstaller's clean-up shell may be that).
     iconv -f UTF-16LE -t UTF-8 "$work/$1.reg" | tr -d '\r' | grep -v -e '^#time=' -e '^$' |
         awk '/^\[/ { key = $0; print; next } { print key " " $0 }' |
-        grep -v -F '[HKEY_CURRENT_USER\Software\Wine\Temporary System Parameters' | LC_ALL=C sort >"$work/$1.keys"
+        grep -v -F -e '[HKEY_CURRENT_USER\Software\Wine\Temporary System Parameters' \
+            -e '[HKEY_CURRENT_USER\Console]' -e '[HKEY_CURRENT_USER\Console\' |
+        LC_ALL=C sort >"$work/$1.keys"
 }
 snapshot before
 [[ -s "$work/before.keys" && -s "$work/before.files" ]] || fail "the prefix's snapshot is empty"
