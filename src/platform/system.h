@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ public:
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
     // Reading starts again at the first byte. Throws Failure.
     virtual void rewind() = 0;
+    // The size the file had when it was opened.
+    virtual std::uint64_t size() const = 0;
 };
 
 // Conversion from one code page to UTF-16.

@@ -62,6 +62,7 @@ TEST_F(PosixInputFileTest, ReadsRegularFileAndRewinds)
     const std::string bytes("line\r\n\0\x83\x5C", 9);
     write("list.txt", bytes);
     const auto file = openPosixInputFile(path("list.txt"), u"list.txt");
+    EXPECT_EQ(file->size(), bytes.size());
     EXPECT_EQ(readAll(*file), bytes);
     EXPECT_EQ(file->read(nullptr, 0), 0u);
     file->rewind();
@@ -72,6 +73,7 @@ TEST_F(PosixInputFileTest, ReadsEmptyFile)
 {
     write("empty.txt", "");
     const auto file = openPosixInputFile(path("empty.txt"), u"empty.txt");
+    EXPECT_EQ(file->size(), 0u);
     EXPECT_EQ(readAll(*file), "");
 }
 

@@ -37,8 +37,8 @@ namespace {
 
 } // namespace
 
-PosixInputFile::PosixInputFile(int fd, std::u16string displayPath)
-    : fd_(fd), displayPath_(std::move(displayPath))
+PosixInputFile::PosixInputFile(int fd, std::uint64_t size, std::u16string displayPath)
+    : fd_(fd), size_(size), displayPath_(std::move(displayPath))
 {
 }
 
@@ -97,7 +97,8 @@ std::unique_ptr<platform::InputFile> openPosixInputFile(
         refuseFileType(status.st_mode, displayPath);
     }
     try {
-        return std::make_unique<PosixInputFile>(fd, std::u16string(displayPath));
+        return std::make_unique<PosixInputFile>(
+            fd, static_cast<std::uint64_t>(status.st_size), std::u16string(displayPath));
     } catch (...) {
         ::close(fd);
         throw;

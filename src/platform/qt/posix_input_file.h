@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,18 +13,20 @@ namespace zembrel::platform::qt {
 // A regular file open for reading through a POSIX file descriptor.
 class PosixInputFile final : public platform::InputFile {
 public:
-    // Takes over fd, which is open for reading on a regular file. displayPath names the file in
-    // failures.
-    PosixInputFile(int fd, std::u16string displayPath);
+    // Takes over fd, which is open for reading on a regular file of the given size. displayPath
+    // names the file in failures.
+    PosixInputFile(int fd, std::uint64_t size, std::u16string displayPath);
     ~PosixInputFile() override;
 
     std::size_t read(char* buffer, std::size_t size) override;
     void rewind() override;
+    std::uint64_t size() const override { return size_; }
 
 private:
     [[noreturn]] void fail(int error) const;
 
     int fd_;
+    std::uint64_t size_;
     std::u16string displayPath_;
 };
 

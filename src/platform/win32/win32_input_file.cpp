@@ -16,8 +16,8 @@ namespace {
 
 class Win32InputFile final : public InputFile {
 public:
-    Win32InputFile(HANDLE handle, std::u16string displayPath)
-        : handle_(handle), displayPath_(std::move(displayPath))
+    Win32InputFile(HANDLE handle, std::uint64_t size, std::u16string displayPath)
+        : handle_(handle), size_(size), displayPath_(std::move(displayPath))
     {
     }
     ~Win32InputFile() override { CloseHandle(handle_); }
@@ -37,6 +37,8 @@ public:
             fail(GetLastError());
     }
 
+    std::uint64_t size() const override { return size_; }
+
 private:
     [[noreturn]] void fail(DWORD error) const
     {
@@ -44,6 +46,7 @@ private:
     }
 
     HANDLE handle_;
+    std::uint64_t size_;
     std::u16string displayPath_;
 };
 
@@ -64,12 +67,18 @@ std::unique_ptr<InputFile> openWin32InputFile(std::u16string_view path)
     if (handle == INVALID_HANDLE_VALUE)
         throwOpenFailure(GetLastError(), path);
 
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
+    LARGE_INTEGER size{};
+    const bool isDisk = GetFileType(handle) == FILE_TYPE_DISK;
+    if (!isDisk || !GetFileSizeEx(handle, &size)) {
+        const DWORD error = isDisk ? GetLastError() : ERROR_INVALID_PARAMETER;
         CloseHandle(handle);
-        throwSystemFailure(ERROR_INVALID_PARAMETER, message::kNotARegularFile, path);
+        if (!isDisk)
+            throwSystemFailure(error, message::kNotARegularFile, path);
+        throwOpenFailure(error, path);
     }
     try {
-        return std::make_unique<Win32InputFile>(handle, std::u16string(path));
+        return std::make_unique<Win32InputFile>(handle, static_cast<std::uint64_t>(size.QuadPart),
+                                                std::u16string(path));
     } catch (...) {
         CloseHandle(handle);
         throw;
