@@ -1,5 +1,6 @@
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -130,6 +131,34 @@ bool asciiWord(const unsigned char* p) noexcept
 
 } // namespace
 
+namespace {
+
+// Skips the complete, valid sequences at the start of [p, end) and returns where they stop: at
+// the end, at an invalid sequence, or at one that the end cuts. Japanese text is mostly three-byte
+// sequences and ASCII, which take one test each; the state machine goes on from where this
+// stops, so what counts as valid is decided there alone.
+const unsigned char* skipValid(const unsigned char* p, const unsigned char* const end) noexcept
+{
+    while (end - p >= 4) {
+        if (end - p >= 16 && asciiWord(p) && asciiWord(p + 8)) {
+            p += 16;
+            continue;
+        }
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        const Lead lead = kLeads[b];
+        if (lead.length == 0 || !validSequence(p, lead))
+            return p;
+        p += lead.length;
+    }
+    return p;
+}
+
+} // namespace
+
 bool Utf8Validator::feed(std::string_view bytes) noexcept
 {
     if (state_ == kError)
@@ -137,32 +166,80 @@ bool Utf8Validator::feed(std::string_view bytes) noexcept
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     std::uint64_t state = state_;
-    // Blocks of 16 bytes: an all-ASCII block between characters is skipped whole, and an error
-    // ends the work at the block it was found in.
-    while (end - p >= 16) {
-        if (state == kAccept && asciiWord(p) && asciiWord(p + 8)) {
-            p += 16;
-            continue;
+    while (p != end) {
+        if (state == kAccept) {
+            p = skipValid(p, end);
+            if (p == end)
+                break;
         }
-        for (int i = 0; i < 16; ++i)
-            state = (kTransitions[p[i]] >> state) & 63;
-        p += 16;
+        // Up to 16 bytes through the state machine: a sequence that the fast path stopped at, or
+        // one begun in the piece before.
+        const auto* const stop = end - p >= 16 ? p + 16 : end;
+        for (; p != stop; ++p)
+            state = (kTransitions[*p] >> state) & 63;
         if (state == kError)
             break;
-    }
-    if (state != kError) {
-        for (; p != end; ++p)
-            state = (kTransitions[*p] >> state) & 63;
     }
     state_ = static_cast<std::uint8_t>(state);
     return state_ != kError;
 }
 
+namespace {
+
+// Where a stretch of the input may start: the first byte at or after at that is no continuation
+// byte, looking at three at most. A fourth continuation byte in a row makes the input invalid,
+// and the stretch that starts on it says so.
+std::size_t stretchStart(std::string_view bytes, std::size_t at) noexcept
+{
+    for (int step = 0; step < 3 && at < bytes.size() && isContinuation(static_cast<unsigned char>(bytes[at])); ++step)
+        ++at;
+    return at;
+}
+
+} // namespace
+
 bool isValidUtf8(std::string_view bytes) noexcept
 {
-    Utf8Validator validator;
-    validator.feed(bytes);
-    return validator.finish();
+    // The state machine's steps depend on each other, one byte after the other; four stretches
+    // that start between characters are independent, so they run side by side and the machine
+    // keeps four steps in flight. The input is valid when each stretch is on its own.
+    constexpr std::size_t kStretches = 4;
+    if (bytes.size() < 1024) {
+        Utf8Validator validator;
+        validator.feed(bytes);
+        return validator.finish();
+    }
+    std::size_t bounds[kStretches + 1];
+    bounds[0] = 0;
+    for (std::size_t i = 1; i < kStretches; ++i)
+        bounds[i] = stretchStart(bytes, bytes.size() / kStretches * i);
+    bounds[kStretches] = bytes.size();
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t common = bytes.size();
+    for (std::size_t i = 0; i < kStretches; ++i)
+        common = std::min(common, bounds[i + 1] - bounds[i]);
+    std::uint64_t state[kStretches] = {kAccept, kAccept, kAccept, kAccept};
+    // Most input that is not UTF-8 shows it in its first bytes: the loop looks up now and then.
+    constexpr std::size_t kLook = 4096;
+    for (std::size_t done = 0; done < common;) {
+        const std::size_t stop = std::min(common, done + kLook);
+        for (std::size_t at = done; at < stop; ++at) {
+            state[0] = (kTransitions[data[bounds[0] + at]] >> state[0]) & 63;
+            state[1] = (kTransitions[data[bounds[1] + at]] >> state[1]) & 63;
+            state[2] = (kTransitions[data[bounds[2] + at]] >> state[2]) & 63;
+            state[3] = (kTransitions[data[bounds[3] + at]] >> state[3]) & 63;
+        }
+        if (state[0] == kError || state[1] == kError || state[2] == kError || state[3] == kError)
+            return false;
+        done = stop;
+    }
+    for (std::size_t i = 0; i < kStretches; ++i) {
+        for (std::size_t at = bounds[i] + common; at < bounds[i + 1]; ++at)
+            state[i] = (kTransitions[data[at]] >> state[i]) & 63;
+        if (state[i] != kAccept)
+            return false;
+    }
+    return true;
 }
 
 void decodeUtf8(std::string_view bytes, std::u16string& out)
