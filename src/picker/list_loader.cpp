@@ -10,9 +10,8 @@ void onFile1Selected(ui::Form1& form)
     form.List1.clear();
     const auto path =
         platform::joinPath(form.File1.path(), form.File1.selectedName(), form.system.separator());
-    ListFile file(form.system.openInputFile(path), form.system.legacyDecoder());
-    while (!file.atEnd())
-        form.List1.add(file.readLine());
+    const auto file = form.system.openInputFile(path);
+    form.List1.setEntries(readListFile(*file, form.system.legacyDecoder()));
 }
 
 } // namespace zembrel::picker

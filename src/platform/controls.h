@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/entry_store.h"
+
 // The operations the handlers need of the window's standard controls. Paths are full folder
 // paths in the platform's own form and separator. Every operation that can fail throws
 // platform::Failure and leaves the control as it was.
@@ -64,8 +66,8 @@ public:
 
     // Removes every entry and the selection.
     virtual void clear() = 0;
-    // Appends one entry; cheap enough to call once for each line of a large file.
-    virtual void add(std::u16string_view text) = 0;
+    // Shows entries, in their order, in place of whatever the list held; takes them over.
+    virtual void setEntries(text::EntryStore entries) = 0;
     // The selected entry's index, or npos.
     virtual std::ptrdiff_t selectedIndex() const = 0;
     // The entry at index; empty for an index out of range (npos included).

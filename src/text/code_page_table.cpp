@@ -37,8 +37,10 @@ std::optional<CodePageTable> CodePageTable::build(const CodePageProbe& probe)
         case Outcome::Unusable: return std::nullopt;
         }
     }
-    if (!hasLeads)
+    if (!hasLeads) {
+        table.keepsAscii_ = table.findKeepsAscii();
         return table;
+    }
     table.pairs_.assign(256 * 256, kMark);
     for (unsigned lead = 0; lead < 256; ++lead) {
         if (table.single_[lead] != kMark)
@@ -59,7 +61,21 @@ std::optional<CodePageTable> CodePageTable::build(const CodePageProbe& probe)
             }
         }
     }
+    table.keepsAscii_ = table.findKeepsAscii();
     return table;
+}
+
+bool CodePageTable::findKeepsAscii() const noexcept
+{
+    for (unsigned b = 0; b < 256; ++b) {
+        if (b < 0x80 ? single_[b] != b : single_[b] < 0x80)
+            return false;
+    }
+    for (const char16_t pair : pairs_) {
+        if (pair < 0x80)
+            return false;
+    }
+    return true;
 }
 
 void CodePageTable::decode(std::string_view bytes, std::u16string& out) const

@@ -38,15 +38,19 @@ public:
     // U+FFFD, and decoding goes on at the byte after it, so a lead byte whose pair is no character
     // costs only itself.
     void decode(std::string_view bytes, std::u16string& out) const;
+    // Every byte below 0x80 decodes to itself, and no other byte or pair to a unit below 0x80.
+    bool keepsAscii() const noexcept { return keepsAscii_; }
 
 private:
     CodePageTable() = default;
+    bool findKeepsAscii() const noexcept;
 
     // What a byte decodes to on its own: a character, U+FFFD, or a mark of a lead byte.
     std::array<char16_t, 256> single_{};
     // Indexed by lead byte * 256 + second byte, with a mark where the pair is no character.
     // Empty for a single-byte code page.
     std::vector<char16_t> pairs_;
+    bool keepsAscii_ = false;
 };
 
 } // namespace zembrel::text

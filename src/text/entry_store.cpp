@@ -1,47 +1,58 @@
 #include "text/entry_store.h"
 
 #include <algorithm>
-#include <limits>
-#include <stdexcept>
+#include <utility>
+
+#include "text/line_splitter.h"
+#include "text/utf8.h"
 
 namespace zembrel::text {
 
 namespace {
 
-// Large enough that a block's tail wasted by an entry that does not fit is negligible, small
-// enough that a short list costs little.
-constexpr std::size_t kBlockUnits = std::size_t{1} << 20;
-constexpr std::size_t kMaxField = std::numeric_limits<std::uint32_t>::max();
+// No character of UTF-8 or of a code page takes more than four bytes, so this many bytes give at
+// least units units whenever the entry holds that many.
+constexpr std::size_t kMaxBytesPerUnit = 4;
 
 } // namespace
 
-void EntryStore::clear() noexcept
+EntryStore::EntryStore(std::unique_ptr<char[]> bytes, std::string_view text, const TextDecoder* decoder)
+    : bytes_(std::move(bytes)), text_(text), decoder_(decoder), starts_(findLineStarts(text))
 {
-    std::deque<Entry>().swap(entries_);
-    std::vector<Block>().swap(blocks_);
 }
 
-void EntryStore::append(std::u16string_view text)
+std::string_view EntryStore::bytes(std::size_t index) const noexcept
 {
-    if (text.size() > kMaxField || blocks_.size() >= kMaxField)
-        throw std::length_error("entry too long");
-    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < text.size()) {
-        const auto capacity = std::max(kBlockUnits, text.size());
-        // Uninitialised on purpose: untouched pages of the last block cost no memory.
-        blocks_.push_back(Block{std::make_unique_for_overwrite<char16_t[]>(capacity), capacity, 0});
-    }
-    auto& block = blocks_.back();
-    std::copy(text.begin(), text.end(), block.units.get() + block.used);
-    entries_.push_back(Entry{static_cast<std::uint32_t>(blocks_.size() - 1),
-                             static_cast<std::uint32_t>(block.used),
-                             static_cast<std::uint32_t>(text.size())});
-    block.used += text.size();
+    return lineWithoutEnd(text_, static_cast<std::size_t>(starts_[index]),
+                          static_cast<std::size_t>(starts_[index + 1]));
 }
 
-std::u16string_view EntryStore::at(std::size_t index) const noexcept
+void EntryStore::decode(std::string_view bytes, std::u16string& out) const
 {
-    const auto& entry = entries_[index];
-    return {blocks_[entry.block].units.get() + entry.offset, entry.length};
+    if (decoder_ != nullptr)
+        decoder_->decode(bytes, out);
+    else
+        decodeUtf8(bytes, out);
+}
+
+std::u16string EntryStore::at(std::size_t index) const
+{
+    std::u16string text;
+    decode(bytes(index), text);
+    return text;
+}
+
+std::u16string EntryStore::head(std::size_t index, std::size_t units) const
+{
+    const auto whole = bytes(index);
+    // Bytes cut inside a character decode to U+FFFD where the whole line has that character, but
+    // only after the units that come before it, which are all that is kept.
+    const bool cut = units < whole.size() / kMaxBytesPerUnit;
+    std::u16string text;
+    decode(cut ? whole.substr(0, (units + 1) * kMaxBytesPerUnit) : whole, text);
+    if (text.size() > units)
+        text.resize(units);
+    return text;
 }
 
 } // namespace zembrel::text

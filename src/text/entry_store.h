@@ -2,41 +2,50 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
+#include <string>
 #include <string_view>
-#include <vector>
+
+#include "text/line_splitter.h"
+#include "text/text_decoder.h"
 
 namespace zembrel::text {
 
-// The entries of a list, packed: the text of many entries shares large blocks and each entry
-// costs a small fixed record, so a million entries take little more than their text. Blocks
-// never move, so growing causes no copy and no peak of twice the size.
+// The entries of a list file, kept as the file's own bytes and the offsets of its lines. Lines
+// are found in the bytes (CR and LF never occur inside a character of UTF-8 or of a legacy code
+// page), and an entry is decoded only when it is asked for: a view asks for the few rows it
+// shows, so a million entries cost their bytes and four more bytes each, and loading them costs
+// little more than reading them.
 class EntryStore {
 public:
-    // Frees every block.
-    void clear() noexcept;
-    // Throws std::bad_alloc when memory runs out, std::length_error for an entry too long to hold.
-    void append(std::u16string_view text);
+    // No entries.
+    EntryStore() = default;
+    // Takes bytes and finds the lines of text, which lies within them (the file after any
+    // byte-order mark): lines end at CR LF, a lone CR or a lone LF, which are not part of them,
+    // and a line end at the very end starts no further line. They decode with decoder, or as
+    // UTF-8 when it is null; decoder must outlive the store. Throws std::bad_alloc.
+    EntryStore(std::unique_ptr<char[]> bytes, std::string_view text, const TextDecoder* decoder);
 
-    std::size_t size() const noexcept { return entries_.size(); }
-    // Valid until the next clear(); index < size().
-    std::u16string_view at(std::size_t index) const noexcept;
+    std::size_t size() const noexcept { return starts_.size() == 0 ? 0 : starts_.size() - 1; }
+    // Entry index as text; index < size(). Throws std::bad_alloc.
+    std::u16string at(std::size_t index) const;
+    // The same, cut after at most units UTF-16 units: what a row can show of a very long entry,
+    // without decoding all of it. Throws std::bad_alloc.
+    std::u16string head(std::size_t index, std::size_t units) const;
+    // Entry index as the file holds it, without its line end.
+    std::string_view bytes(std::size_t index) const noexcept;
+    // True when a byte below 0x80 at the start of an entry is that ASCII character, and any other
+    // byte starts a character that is not ASCII (UTF-8, and most code pages).
+    bool keepsAscii() const noexcept { return decoder_ == nullptr || decoder_->keepsAscii(); }
 
 private:
-    struct Block {
-        std::unique_ptr<char16_t[]> units;
-        std::size_t capacity;
-        std::size_t used;
-    };
-    struct Entry {
-        std::uint32_t block;
-        std::uint32_t offset;
-        std::uint32_t length;
-    };
+    void decode(std::string_view bytes, std::u16string& out) const;
 
-    std::vector<Block> blocks_;
-    std::deque<Entry> entries_;
+    std::unique_ptr<char[]> bytes_;
+    std::string_view text_;
+    const TextDecoder* decoder_ = nullptr;
+    // Where each line starts in text_, then the end of text_.
+    LineStarts starts_;
 };
 
 } // namespace zembrel::text

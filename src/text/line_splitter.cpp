@@ -1,99 +1,102 @@
 #include "text/line_splitter.h"
 
-#include <cstdint>
+#include <bit>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 
 namespace zembrel::text {
 
 namespace {
 
-// CR and LF are the only line ends, and both are below 0x0E; a word holding no unit (or byte)
-// below that can be skipped whole. The test is exact for "any lane below", which is all it
-// answers; the lanes themselves are looked at one by one afterwards.
-constexpr std::uint64_t kUnitOnes = 0x0001000100010001u;
-constexpr std::uint64_t kUnitHigh = 0x8000800080008000u;
-constexpr std::uint64_t kByteOnes = 0x0101010101010101u;
-constexpr std::uint64_t kByteHigh = 0x8080808080808080u;
-constexpr std::uint64_t kLimit = 0x0E;
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHigh = 0x8080808080808080u;
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
 
-constexpr bool isLineEnd(unsigned c) noexcept { return c == 0x0D || c == 0x0A; }
-
-std::size_t findLineEnd(std::u16string_view text, std::size_t from) noexcept
+// Eight bytes with the first in the lowest bits, as a little-endian load gives them.
+std::uint64_t load(const unsigned char* p) noexcept
 {
-    const char16_t* const begin = text.data();
-    const char16_t* p = begin + from;
-    const char16_t* const end = begin + text.size();
-    while (end - p >= 4) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        if (((word - kUnitOnes * kLimit) & ~word & kUnitHigh) != 0)
-            break;
-        p += 4;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native != std::endian::little) {
+        word = 0;
+        for (unsigned i = 0; i < 8; ++i)
+            word |= std::uint64_t{p[i]} << (8 * i);
     }
-    for (; p != end; ++p) {
-        if (isLineEnd(*p))
-            return static_cast<std::size_t>(p - begin);
-    }
-    return text.size();
+    return word;
+}
+
+// CR and LF are both below 0x0E: a word without such a byte holds no line end. Cheap, and exact
+// for "some byte is below", which is all it answers.
+bool holdsLowByte(std::uint64_t word) noexcept
+{
+    return ((word - kOnes * 0x0E) & ~word & kHigh) != 0;
+}
+
+// The high bit of each byte of word that equals value, and no other bit.
+std::uint64_t bytesEqual(std::uint64_t word, unsigned char value) noexcept
+{
+    const std::uint64_t x = word ^ (kOnes * value);
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
 } // namespace
 
-void LineSplitter::setPiece(std::u16string_view piece, bool final) noexcept
+void LineStarts::push_back(std::uint64_t offset)
 {
-    piece_ = piece;
-    pos_ = 0;
-    final_ = final;
-    if (crPending_ && !piece.empty()) {
-        if (piece.front() == u'\n')
-            pos_ = 1;
-        crPending_ = false;
+    if ((size_ & (kBlockSize - 1)) == 0) {
+        // Uninitialised: the pages of the last block that no line reaches cost no memory.
+        blocks_.push_back(Block{offset, std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize)});
     }
+    auto& block = blocks_.back();
+    if (offset - block.base > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("lines too long to hold");
+    block.offsets[size_ & (kBlockSize - 1)] = static_cast<std::uint32_t>(offset - block.base);
+    ++size_;
 }
 
-bool LineSplitter::next(std::u16string_view& line) noexcept
+LineStarts findLineStarts(std::string_view bytes)
 {
-    const std::size_t size = piece_.size();
-    if (pos_ >= size)
-        return false;
-    const std::size_t end = findLineEnd(piece_, pos_);
-    if (end == size) {
-        if (!final_)
-            return false;
-        line = piece_.substr(pos_);
-        pos_ = size;
-        return true;
-    }
-    line = piece_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    if (piece_[end] == u'\r') {
-        if (pos_ == size)
-            crPending_ = !final_;
-        else if (piece_[pos_] == u'\n')
-            ++pos_;
-    }
-    return true;
-}
-
-std::size_t endOfLastLine(std::string_view bytes) noexcept
-{
+    // A line ends just past each LF, and just past each CR that no LF follows.
+    LineStarts starts;
+    starts.push_back(0);
     const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* p = begin + bytes.size();
-    while (p != begin) {
-        while (p - begin >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p - 8, sizeof word);
-            if (((word - kByteOnes * kLimit) & ~word & kByteHigh) != 0)
-                break;
-            p -= 8;
-        }
-        const auto* const stop = p - begin >= 8 ? p - 8 : begin;
-        for (; p != stop; --p) {
-            if (isLineEnd(p[-1]))
-                return static_cast<std::size_t>(p - begin);
+    const std::size_t size = bytes.size();
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        const std::uint64_t word = load(begin + at);
+        if (!holdsLowByte(word))
+            continue;
+        const std::uint64_t lf = bytesEqual(word, '\n');
+        std::uint64_t nextLf = lf >> 8;
+        if (at + 8 < size && begin[at + 8] == '\n')
+            nextLf |= std::uint64_t{0x80} << 56;
+        // Byte i of the word is bits 8i to 8i+7.
+        std::uint64_t ends = lf | (bytesEqual(word, '\r') & ~nextLf);
+        while (ends != 0) {
+            starts.push_back(at + static_cast<std::size_t>(std::countr_zero(ends)) / 8 + 1);
+            ends &= ends - 1;
         }
     }
-    return 0;
+    for (; at < size; ++at) {
+        const unsigned char byte = begin[at];
+        if (byte == '\n' || (byte == '\r' && (at + 1 == size || begin[at + 1] != '\n')))
+            starts.push_back(at + 1);
+    }
+    if (starts[starts.size() - 1] != size)
+        starts.push_back(size);
+    return starts;
+}
+
+std::string_view lineWithoutEnd(std::string_view bytes, std::size_t start, std::size_t next) noexcept
+{
+    // A line holds no CR or LF, so whatever of them ends the span is its line end.
+    std::size_t end = next;
+    if (end > start && bytes[end - 1] == '\n')
+        --end;
+    if (end > start && bytes[end - 1] == '\r')
+        --end;
+    return bytes.substr(start, end - start);
 }
 
 } // namespace zembrel::text

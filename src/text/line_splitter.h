@@ -1,33 +1,49 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace zembrel::text {
 
-// Splits UTF-16 text that arrives in pieces into lines ending at CR LF, a lone CR or a lone LF;
-// the line end is not part of the line. A CR ending one piece and an LF starting the next are one
-// line end. Lines are views into the current piece: nothing is copied, so every piece but the
-// final one must end just past a line end (endOfLastLine says where bytes may be cut for that).
-class LineSplitter {
+// Where the lines of some bytes start, followed by where the bytes end. Kept in blocks that
+// never move, so that finding a million lines copies nothing and never holds two copies; each
+// block holds its offsets in four bytes apiece, from where its first line starts.
+class LineStarts {
 public:
-    // Starts on the next piece, which must outlive the lines taken from it. After the final piece
-    // the text following its last line end is a line too, unless it is empty.
-    void setPiece(std::u16string_view piece, bool final) noexcept;
-    // Sets line to the next line of the piece; false when the piece holds no further line.
-    bool next(std::u16string_view& line) noexcept;
+    // The number of offsets: one more than the number of lines, or 0 for none found yet.
+    std::size_t size() const noexcept { return size_; }
+    std::uint64_t operator[](std::size_t index) const noexcept
+    {
+        const auto& block = blocks_[index >> kBlockBits];
+        return block.base + block.offsets[index & (kBlockSize - 1)];
+    }
+    // Offsets come in increasing order. Throws std::bad_alloc, and std::length_error where the
+    // lines of one block span 4 GiB.
+    void push_back(std::uint64_t offset);
 
 private:
-    std::u16string_view piece_;
-    std::size_t pos_ = 0;
-    bool final_ = false;
-    // The last piece ended with a CR, so an LF starting the next one belongs to that line end.
-    bool crPending_ = false;
+    static constexpr std::size_t kBlockBits = 16;
+    static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
+
+    struct Block {
+        std::uint64_t base;
+        std::unique_ptr<std::uint32_t[]> offsets;
+    };
+    std::vector<Block> blocks_;
+    std::size_t size_ = 0;
 };
 
-// The offset just past the last CR or LF byte in bytes, or 0 when there is none. In UTF-8 and
-// the legacy code pages these bytes never occur inside a character, so bytes cut there end on a
-// character boundary.
-std::size_t endOfLastLine(std::string_view bytes) noexcept;
+// Finds the lines of bytes: they end at CR LF, a lone CR or a lone LF, and a line end at the very
+// end of bytes starts no further line, so empty bytes hold no line. In UTF-8 and the legacy code
+// pages CR and LF never occur inside a character, so the lines are found in the bytes, before
+// anything is decoded. Throws std::bad_alloc.
+LineStarts findLineStarts(std::string_view bytes);
+
+// The line that starts at start and runs up to next, the start of the line after it (or the end
+// of bytes), without its line end.
+std::string_view lineWithoutEnd(std::string_view bytes, std::size_t start, std::size_t next) noexcept;
 
 } // namespace zembrel::text

@@ -17,6 +17,7 @@ public:
     static std::unique_ptr<TableDecoder> build(const CodePageProbe& probe);
 
     void decode(std::string_view bytes, std::u16string& out) const override;
+    bool keepsAscii() const noexcept override { return table_.keepsAscii(); }
 
 private:
     explicit TableDecoder(CodePageTable table);

@@ -60,11 +60,14 @@ struct Files final : platform::FileList {
 struct Entries final : platform::EntryList {
     std::vector<std::u16string> items;
     void clear() override { items.clear(); }
-    void add(std::u16string_view text) override
+    // Memory runs out after the second entry has been shown.
+    void setEntries(text::EntryStore entries) override
     {
-        if (items.size() == 2)
-            throw std::bad_alloc();
-        items.emplace_back(text);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (items.size() == 2)
+                throw std::bad_alloc();
+            items.push_back(entries.at(i));
+        }
     }
     std::ptrdiff_t selectedIndex() const override { return npos; }
     std::u16string item(std::ptrdiff_t) const override { return {}; }
@@ -81,6 +84,7 @@ struct FourLines final : platform::InputFile {
         return piece.size();
     }
     void rewind() override { at = 0; }
+    std::uint64_t size() const override { return bytes.size(); }
 };
 
 struct Box final : platform::EntryBox {

@@ -9,108 +9,59 @@
 namespace zembrel::text {
 namespace {
 
-struct SplitCase {
-    const char* name;
-    std::u16string text;
-    std::vector<std::u16string> lines;
-};
-
-const std::vector<SplitCase> kSplit = {
-    {"empty", u"", {}},
-    {"crlf only", u"\r\n", {u""}},
-    {"lone cr", u"\r", {u""}},
-    {"lone lf", u"\n", {u""}},
-    {"ended", u"A\r\nB\r\nC\r\n", {u"A", u"B", u"C"}},
-    {"unended", u"A\r\nB\r\nC", {u"A", u"B", u"C"}},
-    {"cr cr", u"A\r\rB", {u"A", u"", u"B"}},
-    {"lf cr", u"A\n\rB", {u"A", u"", u"B"}},
-    {"lf lf", u"A\n\nB\r", {u"A", u"", u"B"}},
-    {"cr cr lf lf", u"\r\r\n\n", {u"", u"", u""}},
-    {"long line", u"0123456789abcdef\tghij\r\nk", {u"0123456789abcdef\tghij", u"k"}},
-    {"units that only look like line ends", u"\u010D\u0D0A\u0A0D\u0D00\u000E\u000B",
-        {u"\u010D\u0D0A\u0A0D\u0D00\u000E\u000B"}},
-    {"nul", std::u16string(u"a\0b\nc", 5), {std::u16string(u"a\0b", 3), u"c"}},
-};
-
-// Feeds text in pieces of about pieceSize units, each but the final one cut just past a line end
-// as the list file cuts them: a piece without one grows until it has one.
-std::vector<std::u16string> split(std::u16string_view text, std::size_t pieceSize)
+std::vector<std::string> split(std::string_view bytes)
 {
-    const auto cutAt = [](std::u16string_view piece) {
-        const auto last = piece.find_last_of(u"\r\n");
-        return last == std::u16string_view::npos ? 0 : last + 1;
-    };
-    std::vector<std::u16string> lines;
-    LineSplitter splitter;
-    std::size_t start = 0;
-    bool final = false;
-    while (!final) {
-        std::size_t end = start;
-        for (;;) {
-            end = std::min(end + pieceSize, text.size());
-            final = end == text.size();
-            const auto cut = cutAt(text.substr(start, end - start));
-            if (final)
-                break;
-            if (cut != 0) {
-                end = start + cut;
-                break;
-            }
-        }
-        const std::u16string piece(text.substr(start, end - start));
-        splitter.setPiece(piece, final);
-        std::u16string_view line;
-        while (splitter.next(line))
-            lines.emplace_back(line);
-        start = end;
-    }
+    const auto starts = findLineStarts(bytes);
+    EXPECT_NE(starts.size(), 0u);
+    EXPECT_EQ(starts[starts.size() - 1], bytes.size());
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i)
+        lines.emplace_back(lineWithoutEnd(bytes, starts[i], starts[i + 1]));
     return lines;
 }
 
-TEST(LineSplitter, SplitsAtEveryPieceBoundary)
+struct SplitCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+const std::vector<SplitCase> kSplit = {
+    {"empty", "", {}},
+    {"crlf only", "\r\n", {""}},
+    {"lone cr", "\r", {""}},
+    {"lone lf", "\n", {""}},
+    {"ended", "A\r\nB\r\nC\r\n", {"A", "B", "C"}},
+    {"unended", "A\r\nB\r\nC", {"A", "B", "C"}},
+    {"cr cr", "A\r\rB", {"A", "", "B"}},
+    {"lf cr", "A\n\rB", {"A", "", "B"}},
+    {"lf lf", "A\n\nB\r", {"A", "", "B"}},
+    {"cr cr lf lf", "\r\r\n\n", {"", "", ""}},
+    {"long line", "0123456789abcdef\tghij\r\nk", {"0123456789abcdef\tghij", "k"}},
+    {"bytes that only look like line ends", "\x8D\x8A\x0E\x0B\x0C\x09\xE3\x80\x8D\xFF",
+        {"\x8D\x8A\x0E\x0B\x0C\x09\xE3\x80\x8D\xFF"}},
+    {"nul", std::string("a\0b\nc", 5), {std::string("a\0b", 3), "c"}},
+};
+
+TEST(LineStarts, SplitsAtCrLfLoneCrAndLoneLf)
 {
-    for (const auto& c : kSplit) {
-        SCOPED_TRACE(c.name);
-        for (const std::size_t pieceSize : {1u, 2u, 3u, 5u, 1000u})
-            EXPECT_EQ(split(c.text, pieceSize), c.lines) << "pieces of " << pieceSize;
+    for (const auto& c : kSplit)
+        EXPECT_EQ(split(c.bytes), c.lines) << c.name;
+}
+
+// The search skips blocks of 16 bytes at a time: every line end, CR LF and CR LF cut by a block
+// edge included, must be found wherever it falls.
+TEST(LineStarts, FindsLineEndsAtEveryOffsetOfABlock)
+{
+    for (const std::string_view end : {"\n", "\r", "\r\n"}) {
+        for (std::size_t offset = 0; offset < 40; ++offset) {
+            const std::string first(offset, 'x');
+            const std::string second(37, '\x82');
+            const std::string bytes = first + std::string(end) + second + std::string(end) + "z";
+            EXPECT_EQ(split(bytes), (std::vector<std::string>{first, second, "z"}))
+                << "offset " << offset << ", end " << end.size();
+        }
     }
-}
-
-TEST(LineSplitter, CrLfAcrossEmptyPieceIsOneLineEnd)
-{
-    LineSplitter splitter;
-    std::u16string_view line;
-    splitter.setPiece(u"A\r", false);
-    ASSERT_TRUE(splitter.next(line));
-    EXPECT_EQ(line, u"A");
-    EXPECT_FALSE(splitter.next(line));
-    splitter.setPiece(u"", false);
-    EXPECT_FALSE(splitter.next(line));
-    splitter.setPiece(u"\nB", true);
-    ASSERT_TRUE(splitter.next(line));
-    EXPECT_EQ(line, u"B");
-    EXPECT_FALSE(splitter.next(line));
-}
-
-TEST(EndOfLastLine, FindsTheLastCrOrLfByte)
-{
-    const struct {
-        std::string bytes;
-        std::size_t end;
-    } cases[] = {
-        {"", 0},
-        {"abc", 0},
-        {"a\n", 2},
-        {"a\rb", 2},
-        {"\n" + std::string(20, 'a'), 1},
-        {"x\r\n" + std::string(9, '\t'), 3},
-        {std::string(12, '\t'), 0},
-        {"\x8D\x8A\x8D\x8A\x8D\x8A\x8D\x8A\x8D", 0},
-        {"a\nb\r\x0E\x0B\x0C\x0E\x0B\x0C\x0E\x0B", 4},
-        {std::string(17, 'z') + "\r" + std::string(16, 'z'), 18},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(endOfLastLine(c.bytes), c.end) << testing::PrintToString(c.bytes);
 }
 
 } // namespace

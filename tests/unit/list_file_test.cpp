@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,11 +14,12 @@ namespace zembrel::picker {
 namespace {
 
 // A file in memory that hands out at most pieceSize bytes per read, so every piece boundary
-// the reader can meet is met.
+// the reader can meet is met, and tells the size it is told to (a file that grew or shrank
+// since it was opened, or one that says 0 and holds data, as files under /proc do).
 class MemoryFile final : public platform::InputFile {
 public:
-    MemoryFile(std::string bytes, std::size_t pieceSize)
-        : bytes_(std::move(bytes)), pieceSize_(pieceSize)
+    MemoryFile(std::string bytes, std::size_t pieceSize, std::uint64_t size)
+        : bytes_(std::move(bytes)), pieceSize_(pieceSize), size_(size)
     {
     }
 
@@ -29,21 +31,24 @@ public:
         return count;
     }
     void rewind() override { at_ = 0; }
+    std::uint64_t size() const override { return size_; }
 
 private:
     std::string bytes_;
     std::size_t pieceSize_;
+    std::uint64_t size_;
     std::size_t at_ = 0;
 };
 
-std::vector<std::u16string> readLines(const std::string& bytes, std::size_t pieceSize)
+std::vector<std::u16string> readLines(const std::string& bytes, std::size_t pieceSize,
+                                      std::uint64_t size = std::uint64_t(-1))
 {
     static const platform::qt::IconvDecoder cp932("CP932");
-    ListFile file(std::make_unique<MemoryFile>(bytes, pieceSize), cp932);
+    MemoryFile file(bytes, pieceSize, size == std::uint64_t(-1) ? bytes.size() : size);
+    const auto entries = readListFile(file, cp932);
     std::vector<std::u16string> lines;
-    while (!file.atEnd())
-        lines.emplace_back(file.readLine());
-    EXPECT_TRUE(file.atEnd()) << "end is not lasting";
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        lines.push_back(entries.at(i));
     return lines;
 }
 
@@ -84,6 +89,18 @@ TEST(ListFile, ReadsLinesInEveryPieceSize)
         SCOPED_TRACE(c.name);
         for (const std::size_t pieceSize : {1u, 2u, 3u, 7u, 1u << 20})
             EXPECT_EQ(readLines(c.bytes, pieceSize), c.lines) << "pieces of " << pieceSize;
+    }
+}
+
+TEST(ListFile, ReadsTheWholeFileWhateverSizeItTold)
+{
+    const std::string bytes = std::string(100000, 'x') + "\r\n\x83\x5C";
+    for (const std::uint64_t told : {std::uint64_t{0}, std::uint64_t{10}, std::uint64_t{70000},
+                                     std::uint64_t{bytes.size()}, std::uint64_t{3 * bytes.size()}}) {
+        const auto lines = readLines(bytes, 4096, told);
+        ASSERT_EQ(lines.size(), 2u) << "told " << told;
+        EXPECT_EQ(lines[0].size(), 100000u);
+        EXPECT_EQ(lines[1], u"\u30BD");
     }
 }
 

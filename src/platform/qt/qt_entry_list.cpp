@@ -3,12 +3,15 @@
 #include <QAbstractListModel>
 #include <QListView>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/qt/qt_list_rows.h"
 #include "platform/qt/qt_whole_frame.h"
 #include "platform/qt/qt_text.h"
+#include "text/entry_search.h"
 #include "text/entry_store.h"
 
 namespace zembrel::platform::qt {
@@ -23,51 +26,50 @@ public:
 
     int rowCount(const QModelIndex& parent) const override
     {
-        return parent.isValid() ? 0 : shown_;
+        return parent.isValid() ? 0 : static_cast<int>(store_.size());
     }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown_)
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount({}))
             return {};
         // A row shows a few hundred characters at most; laying out a whole 100 MB line to
         // elide it would freeze the view.
-        return toQString(store_.at(static_cast<std::size_t>(index.row())).substr(0, kShownUnits));
+        return toQString(store_.head(static_cast<std::size_t>(index.row()), kShownUnits));
     }
 
-    void clear()
+    // What typing in the view asks: the next row that starts with the text typed, without case.
+    // Qt's own answer would decode and compare every entry.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override
     {
-        beginResetModel();
-        store_.clear();
-        shown_ = 0;
-        endResetModel();
+        if (role != Qt::DisplayRole || hits != 1 || flags != (Qt::MatchStartsWith | Qt::MatchWrap) ||
+            start.parent().isValid())
+            return QAbstractListModel::match(start, role, value, hits, flags);
+        const auto prefix = toU16(value.toString());
+        const auto found = text::findEntryStartingWith(store_, static_cast<std::size_t>(std::max(start.row(), 0)),
+                                                       prefix, foldUnit);
+        if (found < 0)
+            return {};
+        return {index(static_cast<int>(found), 0)};
     }
 
-    // Returns whether the view still has to hear of this entry.
-    bool add(std::u16string_view text)
+    void setEntries(text::EntryStore entries)
     {
         // A view row is an int: entries past that could not be shown or selected.
-        if (store_.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        if (entries.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
             throw std::length_error("too many entries");
-        store_.append(text);
-        return store_.size() == static_cast<std::size_t>(shown_) + 1;
-    }
-
-    void showAll()
-    {
-        const auto total = static_cast<int>(store_.size());
-        if (total == shown_)
-            return;
-        beginInsertRows({}, shown_, total - 1);
-        shown_ = total;
-        endInsertRows();
+        beginResetModel();
+        store_ = std::move(entries);
+        endResetModel();
     }
 
     const text::EntryStore& store() const { return store_; }
 
 private:
+    static char16_t foldUnit(char16_t unit) { return static_cast<char16_t>(QChar::toCaseFolded(char32_t{unit})); }
+
     text::EntryStore store_;
-    int shown_ = 0;
 };
 
 QtEntryList::QtEntryList(std::size_t control, QWidget* parent)
@@ -88,18 +90,12 @@ QtEntryList::QtEntryList(std::size_t control, QWidget* parent)
 
 void QtEntryList::clear()
 {
-    model_->clear();
+    model_->setEntries({});
 }
 
-void QtEntryList::add(std::u16string_view text)
+void QtEntryList::setEntries(text::EntryStore entries)
 {
-    if (model_->add(text))
-        QMetaObject::invokeMethod(model_, [this] { flush(); }, Qt::QueuedConnection);
-}
-
-void QtEntryList::flush()
-{
-    model_->showAll();
+    model_->setEntries(std::move(entries));
 }
 
 std::ptrdiff_t QtEntryList::selectedIndex() const
@@ -113,7 +109,7 @@ std::u16string QtEntryList::item(std::ptrdiff_t index) const
     const auto& store = model_->store();
     if (index < 0 || static_cast<std::size_t>(index) >= store.size())
         return {};
-    return std::u16string(store.at(static_cast<std::size_t>(index)));
+    return store.at(static_cast<std::size_t>(index));
 }
 
 } // namespace zembrel::platform::qt

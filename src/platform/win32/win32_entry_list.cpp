@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/win32/win32_control_ids.h"
 #include "platform/win32/win32_list_view_keys.h"
+#include "text/entry_search.h"
 
 namespace zembrel::platform::win32 {
 
@@ -33,37 +35,16 @@ Win32EntryList::Win32EntryList(std::size_t control, HWND parent, const PixelRect
 
 void Win32EntryList::clear()
 {
-    store_.clear();
-    shown_ = 0;
-    ListView_SetItemCountEx(handle(), 0, 0);
+    setEntries({});
 }
 
-void Win32EntryList::add(std::u16string_view text)
+void Win32EntryList::setEntries(text::EntryStore entries)
 {
     // The view counts its rows in an int.
-    if (store_.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    if (entries.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw std::length_error("too many entries");
-    store_.append(text);
-    if (!flushPosted_) {
-        flushPosted_ = PostMessageW(GetParent(handle()), kPostedToControl,
-                                    static_cast<WPARAM>(GetDlgCtrlID(handle())), 0) != FALSE;
-        if (!flushPosted_)
-            showAll();
-    }
-}
-
-void Win32EntryList::onPosted()
-{
-    flushPosted_ = false;
-    showAll();
-}
-
-void Win32EntryList::showAll()
-{
-    if (store_.size() == shown_)
-        return;
-    shown_ = store_.size();
-    ListView_SetItemCountEx(handle(), static_cast<int>(shown_), LVSICF_NOSCROLL);
+    store_ = std::move(entries);
+    ListView_SetItemCountEx(handle(), static_cast<int>(store_.size()), LVSICF_NOSCROLL);
 }
 
 std::ptrdiff_t Win32EntryList::selectedIndex() const
@@ -76,25 +57,23 @@ std::u16string Win32EntryList::item(std::ptrdiff_t index) const
 {
     if (index < 0 || static_cast<std::size_t>(index) >= store_.size())
         return {};
-    return std::u16string(store_.at(static_cast<std::size_t>(index)));
+    return store_.at(static_cast<std::size_t>(index));
 }
+
+namespace {
+
+// What CompareStringOrdinal does to ignore case: the system's uppercase of each unit.
+char16_t upperUnit(char16_t unit)
+{
+    return static_cast<char16_t>(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(unit)))));
+}
+
+} // namespace
 
 LRESULT Win32EntryList::findFrom(int start, std::u16string_view prefix) const
 {
-    const auto count = static_cast<int>(shown_);
-    if (count == 0 || prefix.empty())
-        return -1;
-    const int first = start >= 0 && start < count ? start : 0;
-    for (int step = 0; step < count; ++step) {
-        const int row = (first + step) % count;
-        const auto text = store_.at(static_cast<std::size_t>(row));
-        if (text.size() >= prefix.size() &&
-            CompareStringOrdinal(reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(prefix.size()),
-                                 reinterpret_cast<const wchar_t*>(prefix.data()), static_cast<int>(prefix.size()),
-                                 TRUE) == CSTR_EQUAL)
-            return row;
-    }
-    return -1;
+    const auto from = start >= 0 && static_cast<std::size_t>(start) < store_.size() ? static_cast<std::size_t>(start) : 0;
+    return static_cast<LRESULT>(text::findEntryStartingWith(store_, from, prefix, upperUnit));
 }
 
 LRESULT Win32EntryList::onNotify(NMHDR& header)
@@ -105,7 +84,8 @@ LRESULT Win32EntryList::onNotify(NMHDR& header)
         const auto row = static_cast<std::size_t>(info.item.iItem);
         if ((info.item.mask & LVIF_TEXT) != 0 && info.item.pszText != nullptr && info.item.cchTextMax > 0) {
             // The view gives a buffer of its own size; a longer entry is cut to fit.
-            const auto text = row < store_.size() ? store_.at(row) : std::u16string_view();
+            const auto text = row < store_.size() ? store_.head(row, static_cast<std::size_t>(info.item.cchTextMax - 1))
+                                                  : std::u16string();
             const auto length = std::min(text.size(), static_cast<std::size_t>(info.item.cchTextMax - 1));
             std::copy_n(text.data(), length, info.item.pszText);
             info.item.pszText[length] = L'\0';

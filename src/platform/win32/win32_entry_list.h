@@ -7,28 +7,23 @@
 namespace zembrel::platform::win32 {
 
 // A virtual list view of one column: the entries stay in the store and the view asks for the
-// few rows it shows, so a million entries cost no more to show than ten. Entries added in one
-// handler reach the view together once it returns.
+// few rows it shows, which alone are decoded, so a million entries cost no more to show than ten.
 class Win32EntryList final : public EntryList, public Win32Control {
 public:
     Win32EntryList(std::size_t control, HWND parent, const PixelRect& rect);
 
     void clear() override;
-    void add(std::u16string_view text) override;
+    void setEntries(text::EntryStore entries) override;
     std::ptrdiff_t selectedIndex() const override;
     std::u16string item(std::ptrdiff_t index) const override;
 
     LRESULT onNotify(NMHDR& header) override;
-    void onPosted() override;
 
 private:
-    void showAll();
     // The first shown entry from start on, wrapping round, that begins with prefix; or -1.
     LRESULT findFrom(int start, std::u16string_view prefix) const;
 
     text::EntryStore store_;
-    std::size_t shown_ = 0;
-    bool flushPosted_ = false;
 };
 
 } // namespace zembrel::platform::win32
