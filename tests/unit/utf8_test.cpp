@@ -66,6 +66,36 @@ TEST(Utf8Validator, JudgesWholeInputAndEverySplit)
     }
 }
 
+// Long input is checked in stretches side by side: every case holds wherever it falls in a long
+// valid text, at the stretches' edges and across them included.
+TEST(Utf8Validator, JudgesLongInputWhereverTheCaseFalls)
+{
+    std::string base;
+    std::vector<std::size_t> boundaries;
+    const char* const pieces[] = {"a", "\xC3\xA9", "\xE3\x81\x82", "\xF0\x9F\x98\x80", "\r\n"};
+    for (std::size_t i = 0; base.size() < 6000; ++i) {
+        boundaries.push_back(base.size());
+        base += pieces[(i * 7 + i / 5) % 5];
+    }
+    boundaries.push_back(base.size());
+    std::vector<std::size_t> places;
+    for (const std::size_t boundary : boundaries) {
+        for (std::size_t quarter = 0; quarter <= 4; ++quarter) {
+            const std::size_t edge = base.size() * quarter / 4;
+            if (boundary + 6 >= edge && boundary <= edge + 6)
+                places.push_back(boundary);
+        }
+    }
+    for (const auto& c : kValidity) {
+        SCOPED_TRACE(c.name);
+        for (const std::size_t place : places) {
+            const std::string bytes = base.substr(0, place) + c.bytes + base.substr(place);
+            EXPECT_EQ(isValidUtf8(bytes), c.valid) << "at " << place;
+            EXPECT_EQ(validInPieces(bytes, 1000), c.valid) << "at " << place << ", in pieces";
+        }
+    }
+}
+
 TEST(Utf8Validator, StaysInvalidOnceInvalid)
 {
     Utf8Validator validator;
