@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/qt/qt_entry_view.h"
 #include "platform/qt/qt_list_rows.h"
 #include "platform/qt/qt_whole_frame.h"
 #include "platform/qt/qt_text.h"
@@ -73,10 +74,9 @@ private:
 };
 
 QtEntryList::QtEntryList(std::size_t control, QWidget* parent)
-    : EventSource(control), model_(new EntryModel(parent)), view_(new WholeFrame<QListView>(parent))
+    : EventSource(control), model_(new EntryModel(parent)), view_(new WholeFrame<UniformListView>(parent))
 {
     view_->setModel(model_);
-    view_->setUniformItemSizes(true);
     shapeRows(view_, RowHeight::TallestFallbackFont);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
