@@ -3,7 +3,7 @@
 // to find in a million entries, and start-up on Xvfb, each next to a reference measured in the
 // same run, interleaved with it.
 //
-//   zembrel_bench [--runs N] [--startup-runs N] [--sizes N,N,...]
+//   zembrel_bench [--runs N] [--startup-runs N] [--sizes N,N,...] [--wine-results FILE]
 //   zembrel_bench --write-lists FOLDER [--sizes N,N,...]   only writes the inputs, for a look by hand
 //
 // Run it on Qt's offscreen platform (scripts/bench does). Goals are printed with the figures;
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -43,6 +44,7 @@ constexpr std::size_t kSmallLines = 1'000;
 
 struct Options {
     QString writeLists; // when set, the folder to write the inputs to, and nothing else
+    QString wineResults; // "wine MS iconv MS" lines of bench/wine_load.sh; empty: not measured
     int runs = 5;
     int startupRuns = 10;
     std::vector<std::size_t> sizes{1'000, 100'000, 1'000'000, 5'000'000};
@@ -69,6 +71,8 @@ Options parseOptions(const QStringList& arguments)
             options.runs = static_cast<int>(positive(value, name));
         } else if (name == QStringLiteral("--startup-runs")) {
             options.startupRuns = static_cast<int>(positive(value, name));
+        } else if (name == QStringLiteral("--wine-results")) {
+            options.wineResults = value;
         } else if (name == QStringLiteral("--write-lists")) {
             options.writeLists = value;
         } else if (name == QStringLiteral("--sizes")) {
@@ -202,6 +206,29 @@ std::map<std::size_t, GeneratedList> writeAllLists(const Options& options)
     return generated;
 }
 
+// The Windows figure, measured by scripts/bench before this program runs (it needs the Windows
+// build and the Windows tests' Wine session): zembrel.exe's first load of the million-line CP932
+// list, each run after a run of iconv on the same file.
+Row wineRow(const Options& options)
+{
+    const std::string figure = "Wine, CP932, 1,000,000 lines, first load (ms)";
+    std::vector<double> wine, iconv;
+    std::ifstream results(options.wineResults.toStdString());
+    std::string word1, word2;
+    double load = 0, reference = 0;
+    while (results >> word1 >> load >> word2 >> reference) {
+        if (word1 == "wine" && word2 == "iconv") {
+            wine.push_back(load);
+            iconv.push_back(reference);
+        }
+    }
+    if (wine.empty())
+        return Row{figure, "not measured", "iconv CP932→UTF-8", std::nullopt, "≤ 0.40", std::nullopt};
+    std::printf("\nUnder Wine (%zu fresh starts): first load %.1f ms, iconv %.1f ms\n", wine.size(), median(wine),
+                median(iconv));
+    return ratioRow(figure, median(wine), "iconv CP932→UTF-8", median(iconv), 0.40);
+}
+
 int runBenchmark(const Options& options)
 {
     if (!options.writeLists.isEmpty()) {
@@ -310,6 +337,7 @@ int runBenchmark(const Options& options)
                                  down, 2.0));
         table.push_back(ratioRow("typing a letter that matches (ms)", field(*keys, "hit"), "Down key", down, 2.0));
     }
+    table.push_back(wineRow(options));
     table.push_back(ratioRow("start-up to painted pixels on Xvfb (ms)", median(zembrelStarts), "bare window",
                              median(bareStarts), 1.10));
     printTable(table);

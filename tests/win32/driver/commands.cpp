@@ -25,6 +25,7 @@ const std::vector<Command>& commands()
         {L"select-file", L"NAME", 1, 1, selectFile},
         {L"entries", L"[TEXT...]", 0, kMany, entries},
         {L"select-entry", L"INDEX", 1, 1, selectEntry},
+        {L"time-load", L"NAME COUNT", 2, 2, timeLoad},
         {L"text", L"TEXT", 1, 1, text},
         {L"set-text", L"TEXT", 1, 1, setText},
         {L"press", L"copy|exit", 1, 1, pressButton},

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cwctype>
 
 #include "app_window.h"
@@ -188,6 +189,33 @@ void unsubst(const Args& args)
     if (!DefineDosDeviceW(DDD_REMOVE_DEFINITION, name.c_str(), nullptr))
         fail(L"could not remove drive " + name + L" (error " + std::to_wstring(GetLastError()) + L")");
     say(L"drive " + name + L" removed");
+}
+
+// time-load NAME COUNT: selects the file NAME and says, on a line "load-ms MS", how long the
+// program took from the selection until its entry list held COUNT entries and was painted. For
+// the benchmark: a first load when the program was just started.
+void timeLoad(const Args& args)
+{
+    const App app = waitForApp();
+    HWND files = control(app, c::File1);
+    HWND entryList = control(app, c::List1);
+    const RemoteListView list(app, entryList);
+    const int want = _wtoi(args[1].c_str());
+    const int at = indexOf(listBoxItems(files), args[0], L"the file list");
+    if (sendTo(files, LB_SETCURSEL, static_cast<WPARAM>(at)) != at)
+        fail(L"the file list refused to select " + quoted(args[0]));
+    const auto start = std::chrono::steady_clock::now();
+    postNotification(app, c::File1, LBN_SELCHANGE);
+    // The program answers nothing while it loads, so each count comes once the load is over.
+    while (list.count() != want) {
+        if (std::chrono::steady_clock::now() - start > 10 * kPatience)
+            fail(L"the entry list holds " + std::to_wstring(list.count()) + L" entries, not " + args[1]);
+        Sleep(1);
+    }
+    // Sent, not posted: it returns once the program has painted what the new rows changed.
+    UpdateWindow(entryList);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    say(L"load-ms " + std::to_wstring(took.count()));
 }
 
 } // namespace zembrel::win32_driver

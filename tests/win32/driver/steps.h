@@ -14,6 +14,7 @@ void files(const Args& args);
 void selectFile(const Args& args);
 void entries(const Args& args);
 void selectEntry(const Args& args);
+void timeLoad(const Args& args);
 
 // The window, the entry box, the buttons, the clipboard and the error report.
 void window(const Args& args);
