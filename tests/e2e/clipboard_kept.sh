@@ -61,6 +61,20 @@ e2e_expect_exit_ok 5
 e2e_expect_keepers 0 1
 e2e_expect_clipboard 'theirs'
 
+# Copied with the button, then the box's text copied again with Ctrl+C: the later copy is the
+# one that pastes after the end.
+e2e_start_app
+e2e_type_and_copy 'by the button'
+e2e_click_entry_box
+e2e_key ctrl+End BackSpace BackSpace BackSpace ctrl+a ctrl+c
+e2e_expect_clipboard 'by the but'
+e2e_press_exit
+e2e_expect_exit_ok 5
+e2e_expect_keepers 1 1
+e2e_expect_clipboard 'by the but'
+e2e_copy_elsewhere 'after'
+e2e_expect_keepers 0 1
+
 # Latin-1 text is offered as STRING too; SIGTERM ends the keeper.
 e2e_start_app
 e2e_type_and_copy 'café'

@@ -114,7 +114,7 @@ Handover chooseHandover(const ClipboardFacts& facts)
     return Handover::Nothing;
 }
 
-void keepClipboardAfterExit(const std::optional<QString>& copied)
+void keepClipboardAfterExit()
 {
     ClipboardFacts facts;
     const auto platform = QGuiApplication::platformName();
@@ -122,13 +122,16 @@ void keepClipboardAfterExit(const std::optional<QString>& copied)
         facts.session = ClipboardFacts::Session::X11;
     else if (platform.startsWith(QStringLiteral("wayland")))
         facts.session = ClipboardFacts::Session::Wayland;
-    facts.ownsCopiedText = copied.has_value() && QGuiApplication::clipboard()->ownsClipboard();
+    // Whatever the program last put there, by the copy button or by a control's own Ctrl+C: that
+    // is what the user expects to paste next.
+    auto* clipboard = QGuiApplication::clipboard();
+    facts.ownsCopiedText = clipboard->ownsClipboard();
     if (facts.ownsCopiedText && facts.session == ClipboardFacts::Session::X11)
         facts.clipboardManager = x11ClipboardManagerRuns();
     if (facts.ownsCopiedText && facts.session == ClipboardFacts::Session::Wayland)
         facts.waylandGlobals = waylandGlobals(probeLimit);
 
-    const auto utf8 = facts.ownsCopiedText ? copied->toStdString() : std::string();
+    const auto utf8 = facts.ownsCopiedText ? clipboard->text().toStdString() : std::string();
     switch (chooseHandover(facts)) {
     case Handover::X11Keeper: {
         const auto program = keeperProgram();

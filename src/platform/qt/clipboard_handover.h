@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QString>
-
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,16 +19,17 @@ enum class Handover {
 struct ClipboardFacts {
     enum class Session { X11, Wayland, Other };
     Session session = Session::Other;
-    bool ownsCopiedText = false;  // the clipboard still holds the text the program copied
+    bool ownsCopiedText = false;  // the clipboard still holds text the program put there
     bool clipboardManager = false; // X11: CLIPBOARD_MANAGER has an owner
     std::vector<std::string> waylandGlobals;
 };
 
 Handover chooseHandover(const ClipboardFacts& facts);
 
-// Keeps copied (the text the program last put on the clipboard, if any) pasteable after the
-// program ends, where the desktop would lose it; says on standard error when it cannot. Call it
-// once the event loop has ended, while the QGuiApplication exists. Waits a few seconds at most.
-void keepClipboardAfterExit(const std::optional<QString>& copied);
+// Keeps the text the program's clipboard holds (put there by コピー, or by Ctrl+C in a control)
+// pasteable after the program ends, where the desktop would lose it; says on standard error when
+// it cannot. Call it once the event loop has ended, while the QGuiApplication exists. Waits a few
+// seconds at most.
+void keepClipboardAfterExit();
 
 } // namespace zembrel::platform::qt

@@ -17,7 +17,7 @@ std::unique_ptr<Window> QtPlatform::createWindow(const WindowLayout& layout)
 int QtPlatform::run()
 {
     const int status = QApplication::exec();
-    keepClipboardAfterExit(system_.copiedText());
+    keepClipboardAfterExit();
     return status;
 }
 

@@ -45,8 +45,7 @@ const TextDecoder& QtSystem::legacyDecoder() const
 
 void QtSystem::setClipboardText(std::u16string_view text)
 {
-    copied_ = toQString(text);
-    QGuiApplication::clipboard()->setText(*copied_, QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setText(toQString(text), QClipboard::Clipboard);
 }
 
 void QtSystem::end()

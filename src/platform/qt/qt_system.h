@@ -29,8 +29,6 @@ public:
 
     // The window that reports stand over.
     void setReportParent(QWidget* window) { reportParent_ = window; }
-    // The text last put on the clipboard, if the program has copied at all.
-    const std::optional<QString>& copiedText() const { return copied_; }
     // Where set, each report goes to answer, with the text the box would show, instead of a modal
     // box: tests and the benchmark read the report and go on at once. Empty to show boxes again.
     void setReportAnswer(std::function<void(const QString& text)> answer) { answer_ = std::move(answer); }
@@ -40,7 +38,6 @@ private:
 
     mutable std::unique_ptr<TextDecoder> legacy_;
     QWidget* reportParent_ = nullptr;
-    std::optional<QString> copied_;
     std::function<void(const QString& text)> answer_;
 };
 
