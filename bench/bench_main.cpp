@@ -213,11 +213,14 @@ Row wineRow(const Options& options)
 {
     const std::string figure = "Wine, CP932, 1,000,000 lines, first load (ms)";
     std::vector<double> wine, iconv;
+    // The script's other lines say how the session went.
     std::ifstream results(options.wineResults.toStdString());
-    std::string word1, word2;
-    double load = 0, reference = 0;
-    while (results >> word1 >> load >> word2 >> reference) {
-        if (word1 == "wine" && word2 == "iconv") {
+    std::string line;
+    while (std::getline(results, line)) {
+        std::istringstream words(line);
+        std::string word1, word2;
+        double load = 0, reference = 0;
+        if (words >> word1 >> load >> word2 >> reference && word1 == "wine" && word2 == "iconv") {
             wine.push_back(load);
             iconv.push_back(reference);
         }
