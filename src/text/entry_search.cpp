@@ -1,5 +1,6 @@
 #include "text/entry_search.h"
 
+#include <array>
 #include <string>
 
 namespace zembrel::text {
@@ -30,17 +31,16 @@ std::ptrdiff_t findEntryStartingWith(const EntryStore& entries, std::size_t from
         return -1;
     const char16_t first = fold(prefix.front());
     const bool byFirstByte = firstByteDecides(entries, first, fold);
+    // Which first bytes may start a match (none of an empty entry's CR or LF, none beyond ASCII):
+    // asked of fold once, not once an entry, and looked up without a branch on the byte.
+    std::array<bool, 256> mayStart{};
+    for (unsigned byte = 0; byte < 0x80; ++byte)
+        mayStart[byte] = byte != '\r' && byte != '\n' && fold(static_cast<char16_t>(byte)) == first;
     std::u16string head;
-    for (std::size_t step = 0; step < count; ++step) {
-        const std::size_t index = (from + step) % count;
-        if (byFirstByte) {
-            const auto bytes = entries.bytes(index);
-            if (bytes.empty())
-                continue;
-            const auto byte = static_cast<unsigned char>(bytes.front());
-            if (byte >= 0x80 || fold(byte) != first)
-                continue;
-        }
+    std::size_t index = from % count;
+    for (std::size_t step = 0; step < count; ++step, index = index + 1 == count ? 0 : index + 1) {
+        if (byFirstByte && !mayStart[entries.firstByte(index)])
+            continue;
         head = entries.head(index, prefix.size());
         if (head.size() < prefix.size())
             continue;

@@ -14,7 +14,7 @@ namespace zembrel::text {
 // The entries of a list file, kept as the file's own bytes and the offsets of its lines. Lines
 // are found in the bytes (CR and LF never occur inside a character of UTF-8 or of a legacy code
 // page), and an entry is decoded only when it is asked for: a view asks for the few rows it
-// shows, so a million entries cost their bytes and four more bytes each, and loading them costs
+// shows, so a million entries cost their bytes and five more bytes each, and loading them costs
 // little more than reading them.
 class EntryStore {
 public:
@@ -34,6 +34,9 @@ public:
     std::u16string head(std::size_t index, std::size_t units) const;
     // Entry index as the file holds it, without its line end.
     std::string_view bytes(std::size_t index) const noexcept;
+    // The first byte of entry index, or CR or LF for an empty entry: what a search looks at
+    // first, for each of a million entries.
+    unsigned char firstByte(std::size_t index) const noexcept { return starts_.first(index); }
     // True when a byte below 0x80 at the start of an entry is that ASCII character, and any other
     // byte starts a character that is not ASCII (UTF-8, and most code pages).
     bool keepsAscii() const noexcept { return decoder_ == nullptr || decoder_->keepsAscii(); }

@@ -42,16 +42,18 @@ std::uint64_t bytesEqual(std::uint64_t word, unsigned char value) noexcept
 
 } // namespace
 
-void LineStarts::push_back(std::uint64_t offset)
+void LineStarts::push_back(std::uint64_t offset, unsigned char first)
 {
     if ((size_ & (kBlockSize - 1)) == 0) {
         // Uninitialised: the pages of the last block that no line reaches cost no memory.
-        blocks_.push_back(Block{offset, std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize)});
+        blocks_.push_back(Block{offset, std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize),
+                                std::make_unique_for_overwrite<unsigned char[]>(kBlockSize)});
     }
     auto& block = blocks_.back();
     if (offset - block.base > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("lines too long to hold");
     block.offsets[size_ & (kBlockSize - 1)] = static_cast<std::uint32_t>(offset - block.base);
+    block.firsts[size_ & (kBlockSize - 1)] = first;
     ++size_;
 }
 
@@ -59,9 +61,12 @@ LineStarts findLineStarts(std::string_view bytes)
 {
     // A line ends just past each LF, and just past each CR that no LF follows.
     LineStarts starts;
-    starts.push_back(0);
     const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
+    // The byte a line starts with is next to the line end just found, so it costs no extra trip
+    // to memory.
+    const auto add = [&](std::size_t start) { starts.push_back(start, start < size ? begin[start] : '\n'); };
+    add(0);
     std::size_t at = 0;
     for (; at + 8 <= size; at += 8) {
         const std::uint64_t word = load(begin + at);
@@ -74,17 +79,17 @@ LineStarts findLineStarts(std::string_view bytes)
         // Byte i of the word is bits 8i to 8i+7.
         std::uint64_t ends = lf | (bytesEqual(word, '\r') & ~nextLf);
         while (ends != 0) {
-            starts.push_back(at + static_cast<std::size_t>(std::countr_zero(ends)) / 8 + 1);
+            add(at + static_cast<std::size_t>(std::countr_zero(ends)) / 8 + 1);
             ends &= ends - 1;
         }
     }
     for (; at < size; ++at) {
         const unsigned char byte = begin[at];
         if (byte == '\n' || (byte == '\r' && (at + 1 == size || begin[at + 1] != '\n')))
-            starts.push_back(at + 1);
+            add(at + 1);
     }
     if (starts[starts.size() - 1] != size)
-        starts.push_back(size);
+        add(size);
     return starts;
 }
 

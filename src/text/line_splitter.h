@@ -8,9 +8,11 @@
 
 namespace zembrel::text {
 
-// Where the lines of some bytes start, followed by where the bytes end. Kept in blocks that
-// never move, so that finding a million lines copies nothing and never holds two copies; each
-// block holds its offsets in four bytes apiece, from where its first line starts.
+// Where the lines of some bytes start, followed by where the bytes end, and the byte each line
+// starts with (a search looks at nothing else of most lines, and a million lines' bytes lie far
+// apart in memory; these lie side by side). Kept in blocks that never move, so that finding a
+// million lines copies nothing and never holds two copies; each block holds its offsets in four
+// bytes apiece, from where its first line starts.
 class LineStarts {
 public:
     // The number of offsets: one more than the number of lines, or 0 for none found yet.
@@ -20,9 +22,14 @@ public:
         const auto& block = blocks_[index >> kBlockBits];
         return block.base + block.offsets[index & (kBlockSize - 1)];
     }
+    // The byte at offset index: CR or LF for an empty line and for the end.
+    unsigned char first(std::size_t index) const noexcept
+    {
+        return blocks_[index >> kBlockBits].firsts[index & (kBlockSize - 1)];
+    }
     // Offsets come in increasing order. Throws std::bad_alloc, and std::length_error where the
     // lines of one block span 4 GiB.
-    void push_back(std::uint64_t offset);
+    void push_back(std::uint64_t offset, unsigned char first);
 
 private:
     static constexpr std::size_t kBlockBits = 16;
@@ -31,6 +38,7 @@ private:
     struct Block {
         std::uint64_t base;
         std::unique_ptr<std::uint32_t[]> offsets;
+        std::unique_ptr<unsigned char[]> firsts;
     };
     std::vector<Block> blocks_;
     std::size_t size_ = 0;
