@@ -48,6 +48,9 @@ public:
     virtual const TextDecoder& legacyDecoder() const = 0;
     // Makes text the clipboard's plain text. Throws Failure.
     virtual void setClipboardText(std::u16string_view text) = 0;
+    // Shows the pointer as busy over the window (true), or as it was again (false), for a
+    // handler's work that takes long. Never fails.
+    virtual void showBusy(bool busy) noexcept = 0;
     // Ends the program with exit status 0 once the current handler returns.
     virtual void end() = 0;
     // Shows the failure to the user and returns when the user has closed the report.

@@ -84,7 +84,8 @@ struct FourLines final : platform::InputFile {
         return piece.size();
     }
     void rewind() override { at = 0; }
-    std::uint64_t size() const override { return bytes.size(); }
+    std::uint64_t size() const override { return told; }
+    std::uint64_t told = bytes.size(); // the size the system says the file has
 };
 
 struct Box final : platform::EntryBox {
@@ -103,15 +104,20 @@ struct Latin1 final : platform::TextDecoder {
 struct System final : platform::System {
     Latin1 latin1;
     std::vector<long> reported;
+    std::vector<bool> busy;
+    std::uint64_t toldSize = 8;
     int ended = 0;
     char16_t separator() const override { return u'/'; }
     std::u16string currentFolder() const override { return u"/home/me"; }
     std::unique_ptr<platform::InputFile> openInputFile(std::u16string_view) override
     {
-        return std::make_unique<FourLines>();
+        auto file = std::make_unique<FourLines>();
+        file->told = toldSize;
+        return file;
     }
     const platform::TextDecoder& legacyDecoder() const override { return latin1; }
     void setClipboardText(std::u16string_view) override {}
+    void showBusy(bool on) noexcept override { busy.push_back(on); }
     void end() override { ++ended; }
     void report(const Failure& failure) override { reported.push_back(failure.number()); }
     void reportOutOfMemory() override { reported.push_back(-1); }
@@ -166,6 +172,16 @@ TEST_F(DispatcherTest, MemoryRunningOutIsReportedAndTheLoopGoesOn)
     EXPECT_TRUE(entries.items.empty()); // the entries read so far gave their memory back
     dispatcher.guard([] { throw std::bad_alloc(); });
     EXPECT_EQ(system.reported, (std::vector<long>{-1, -1}));
+}
+
+TEST_F(DispatcherTest, ALargeListShowsTheBusyPointerUntilTheLoadIsOver)
+{
+    dispatcher.raise(control::File1, ControlEvent::FileSelected);
+    EXPECT_TRUE(system.busy.empty()); // a small list loads too fast to show it
+    system.toldSize = std::uint64_t{64} << 20;
+    dispatcher.raise(control::File1, ControlEvent::FileSelected);
+    // Shown, and taken back although the load failed (memory ran out).
+    EXPECT_EQ(system.busy, (std::vector<bool>{true, false}));
 }
 
 TEST_F(DispatcherTest, ExitButtonEndsAndUnboundEventsDoNothing)

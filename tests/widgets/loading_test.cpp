@@ -1,6 +1,8 @@
 // Selecting a list file shows its lines as entries.
 #include "window_fixture.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -112,6 +114,19 @@ TEST_F(Loading, OneHugeLineLoadsAsOneEntry)
     clickEntry(0);
     EXPECT_EQ(reports.count(), 1);
     EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("mine"));
+}
+
+// Loads of large lists show it (the handler's choice is tested with the dispatcher); here the
+// pointer itself: busy over the window, then as it was.
+TEST_F(Loading, BusyPointerShowsAndGoesAgain)
+{
+    start();
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    system().showBusy(true);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    system().showBusy(false);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

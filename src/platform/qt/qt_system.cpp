@@ -48,6 +48,16 @@ void QtSystem::setClipboardText(std::u16string_view text)
     QGuiApplication::clipboard()->setText(toQString(text), QClipboard::Clipboard);
 }
 
+void QtSystem::showBusy(bool busy) noexcept
+{
+    // Qt hands the pointer to the window system at once, so it shows during the work that
+    // follows, when no event is handled.
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
 void QtSystem::end()
 {
     QCoreApplication::exit(0);

@@ -23,6 +23,7 @@ public:
     std::unique_ptr<InputFile> openInputFile(std::u16string_view path) override;
     const TextDecoder& legacyDecoder() const override;
     void setClipboardText(std::u16string_view text) override;
+    void showBusy(bool busy) noexcept override;
     void end() override;
     void report(const Failure& failure) override;
     void reportOutOfMemory() override;

@@ -99,6 +99,16 @@ void Win32System::setClipboardText(std::u16string_view text)
     }
 }
 
+void Win32System::showBusy(bool busy) noexcept
+{
+    // No message is handled while the work runs, so no WM_SETCURSOR puts the arrow back before
+    // it is over; afterwards the next one does anyway.
+    if (busy)
+        previousCursor_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    else
+        SetCursor(previousCursor_);
+}
+
 void Win32System::end()
 {
     PostQuitMessage(0);

@@ -24,6 +24,7 @@ public:
     std::unique_ptr<InputFile> openInputFile(std::u16string_view path) override;
     const TextDecoder& legacyDecoder() const override;
     void setClipboardText(std::u16string_view text) override;
+    void showBusy(bool busy) noexcept override;
     void end() override;
     void report(const Failure& failure) override;
     void reportOutOfMemory() override;
@@ -31,6 +32,7 @@ public:
 private:
     HWND owner_ = nullptr;
     mutable std::unique_ptr<TextDecoder> legacy_;
+    HCURSOR previousCursor_ = nullptr;
 };
 
 } // namespace zembrel::platform::win32
