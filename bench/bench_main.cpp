@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -39,6 +40,8 @@ namespace {
 constexpr std::uint64_t kSeed = 0x5A454D4252454Cu; // any fixed value: the same files every run
 const char* const kLoadChild = "--load-child";
 const char* const kKeysChild = "--keys-child";
+const char* const kFolderChild = "--folder-child";
+constexpr int kBigFolder = 50'000;
 constexpr std::size_t kGoalLines = 1'000'000; // the size the goals speak of
 constexpr std::size_t kSmallLines = 1'000;
 
@@ -281,6 +284,48 @@ int runBenchmark(const Options& options)
                     field(*keys, "down"), field(*keys, "miss"), field(*keys, "hit"));
     }
 
+    std::printf("\nBig folders: %d list files, %d subfolders; the window at start in them, and opening them\n"
+                "from the folder above; against ls -l on the folder, interleaved, medians of %d\n",
+                kBigFolder, kBigFolder, options.runs);
+    std::fflush(stdout);
+    struct FolderResult {
+        double start, open, ls;
+    };
+    std::map<std::string, FolderResult> folders;
+    {
+        QDir top(dir.path());
+        top.mkdir(QStringLiteral("folders"));
+        QDir base(top.filePath(QStringLiteral("folders")));
+        base.mkdir(QStringLiteral("many-files"));
+        base.mkdir(QStringLiteral("many-folders"));
+        for (int i = 0; i < kBigFolder; ++i) {
+            const auto number = QString::number(i);
+            QFile(base.filePath(QStringLiteral("many-files/list-") + number + QStringLiteral(".txt"))).open(QIODevice::WriteOnly);
+            base.mkdir(QStringLiteral("many-folders/folder-") + number);
+        }
+        for (const char* name : {"many-files", "many-folders"}) {
+            const auto folder = base.filePath(QString::fromLatin1(name));
+            const std::vector<std::string> ls{"ls", "-l", folder.toStdString()};
+            std::vector<double> lsRuns, startRuns, openRuns;
+            for (int run = 0; run < options.runs; ++run) {
+                lsRuns.push_back(timeCommand(ls));
+                QDir::setCurrent(folder);
+                const auto atStart = parseFields(captureOutput(
+                    {QCoreApplication::applicationFilePath().toStdString(), kFolderChild, ".", "1"}));
+                startRuns.push_back(field(atStart, "start"));
+                QDir::setCurrent(base.path());
+                const auto opened = parseFields(captureOutput(
+                    {QCoreApplication::applicationFilePath().toStdString(), kFolderChild, name, "1"}));
+                openRuns.push_back(field(opened, "open"));
+            }
+            folders[name] = {median(startRuns), median(openRuns), median(lsRuns)};
+            std::printf("  %s: window at start %.1f ms, opening it %.1f ms, ls -l %.1f ms\n", name,
+                        folders[name].start, folders[name].open, folders[name].ls);
+        }
+        QDir::setCurrent(dir.path());
+        QDir(base.path()).removeRecursively();
+    }
+
     std::printf("\nStart-up on Xvfb to painted pixels, watched from outside (%d runs each, interleaved)\n",
                 options.startupRuns);
     std::fflush(stdout);
@@ -340,6 +385,12 @@ int runBenchmark(const Options& options)
                                  down, 2.0));
         table.push_back(ratioRow("typing a letter that matches (ms)", field(*keys, "hit"), "Down key", down, 2.0));
     }
+    for (const auto& [name, folder] : folders) {
+        const std::string what = name == "many-files" ? "50,000 list files" : "50,000 subfolders";
+        table.push_back(ratioRow("a folder of " + what + ", window at start (ms)", folder.start, "ls -l",
+                                 folder.ls, 1.0));
+        table.push_back(ratioRow("a folder of " + what + ", opened (ms)", folder.open, "ls -l", folder.ls, 1.0));
+    }
     table.push_back(wineRow(options));
     table.push_back(ratioRow("start-up to painted pixels on Xvfb (ms)", median(zembrelStarts), "bare window",
                              median(bareStarts), 1.10));
@@ -364,6 +415,8 @@ int main(int argc, char* argv[])
         if (arguments.size() == 7 && arguments[1] == QString::fromLatin1(zembrel::bench::kLoadChild))
             return zembrel::bench::runLoadChild(arguments[2], arguments[3].toInt(), arguments[4],
                                                 arguments[5].toInt(), arguments[6].toInt());
+        if (arguments.size() == 4 && arguments[1] == QString::fromLatin1(zembrel::bench::kFolderChild))
+            return zembrel::bench::runFolderChild(arguments[2], arguments[3].toInt());
         if (arguments.size() == 5 && arguments[1] == QString::fromLatin1(zembrel::bench::kKeysChild))
             return zembrel::bench::runKeysChild(arguments[2], arguments[3].toInt(), arguments[4].toInt());
         return zembrel::bench::runBenchmark(zembrel::bench::parseOptions(arguments));

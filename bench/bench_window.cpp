@@ -4,7 +4,9 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <stdexcept>
@@ -70,6 +72,24 @@ BenchWindow::~BenchWindow()
 QWidget* BenchWindow::window() const
 {
     return static_cast<platform::qt::QtWindow&>(application_->window()).widget();
+}
+
+QTreeWidget* BenchWindow::folders() const
+{
+    return controlAs<QTreeWidget>(*application_, ui::control::Dir1);
+}
+
+void BenchWindow::openFolder(const QString& name) const
+{
+    auto* tree = folders();
+    const auto found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty())
+        throw std::runtime_error("the folder list does not show " + name.toStdString());
+    tree->setCurrentItem(found.first());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(tree, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(tree, &release);
 }
 
 QListWidget* BenchWindow::files() const { return controlAs<QListWidget>(*application_, ui::control::File1); }

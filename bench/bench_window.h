@@ -8,6 +8,7 @@
 class QListView;
 class QListWidget;
 class QPlainTextEdit;
+class QTreeWidget;
 class QWidget;
 
 namespace zembrel::app {
@@ -32,12 +33,16 @@ public:
     BenchWindow& operator=(const BenchWindow&) = delete;
 
     QWidget* window() const;
+    QTreeWidget* folders() const;
     QListWidget* files() const;
     QListView* entries() const;
     QPlainTextEdit* entryBox() const;
 
     // Clicks the file list's row of name; throws std::runtime_error if it is not listed.
     void clickFile(const QString& name) const;
+    // Makes the folder list's row named name current and presses Enter on it, which opens it;
+    // throws std::runtime_error if no row has that name.
+    void openFolder(const QString& name) const;
     // Clicks an entry row, which must be in view.
     void clickEntry(int row) const;
     // Runs queued work until the entry list's model holds rows rows; throws

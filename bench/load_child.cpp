@@ -1,6 +1,9 @@
 #include "load_child.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -98,6 +101,30 @@ int runLoadChild(const QString& file, int rows, const QString& other, int otherR
     print("paint", first.paint);
     print("faults", static_cast<double>(done.ru_minflt - before.ru_minflt));
     print("repeat", again.empty() ? 0.0 : median(again));
+    return 0;
+}
+
+int runFolderChild(const QString& name, int runs)
+{
+    const auto start = Clock::now();
+    const BenchWindow window;
+    print("start", millisecondsSince(start));
+    const auto here = QDir::current().dirName();
+    const auto paint = [&window] {
+        QCoreApplication::processEvents();
+        window.folders()->viewport()->repaint();
+        window.files()->viewport()->repaint();
+    };
+    std::vector<double> open;
+    for (int run = 0; run < runs; ++run) {
+        const auto at = Clock::now();
+        window.openFolder(name);
+        paint();
+        open.push_back(millisecondsSince(at));
+        window.openFolder(here);
+        paint();
+    }
+    print("open", median(open));
     return 0;
 }
 

@@ -18,4 +18,9 @@ int runLoadChild(const QString& file, int rows, const QString& other, int otherR
 // some do ("hit"), each until the list and the entry box are painted again; prints the medians.
 int runKeysChild(const QString& file, int rows, int runs);
 
+// Shows the real window on the current folder and prints how long that took ("start"), until it
+// was on the screen and painted; then opens its subfolder name and the current folder again,
+// runs times, and prints the median of opening name ("open"), until the lists were painted.
+int runFolderChild(const QString& name, int runs);
+
 } // namespace zembrel::bench
