@@ -311,7 +311,7 @@ int runBenchmark(const Options& options)
                 lsRuns.push_back(timeCommand(ls));
                 QDir::setCurrent(folder);
                 const auto atStart = parseFields(captureOutput(
-                    {QCoreApplication::applicationFilePath().toStdString(), kFolderChild, ".", "1"}));
+                    {QCoreApplication::applicationFilePath().toStdString(), kFolderChild, ".", "0"}));
                 startRuns.push_back(field(atStart, "start"));
                 QDir::setCurrent(base.path());
                 const auto opened = parseFields(captureOutput(

@@ -124,7 +124,8 @@ int runFolderChild(const QString& name, int runs)
         window.openFolder(here);
         paint();
     }
-    print("open", median(open));
+    if (!open.empty())
+        print("open", median(open));
     return 0;
 }
 

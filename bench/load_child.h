@@ -20,7 +20,8 @@ int runKeysChild(const QString& file, int rows, int runs);
 
 // Shows the real window on the current folder and prints how long that took ("start"), until it
 // was on the screen and painted; then opens its subfolder name and the current folder again,
-// runs times, and prints the median of opening name ("open"), until the lists were painted.
+// runs times (none at all for 0), and prints the median of opening name ("open"), until the
+// lists were painted.
 int runFolderChild(const QString& name, int runs);
 
 } // namespace zembrel::bench
