@@ -26,10 +26,20 @@ Dispatcher::Dispatcher(ui::Form1& form, std::span<const Binding> table) : form_(
 
 void Dispatcher::raise(std::size_t control, platform::ControlEvent event)
 {
-    guard([&] { dispatch(control, event); });
+    for (const auto& binding : table_) {
+        if (binding.control == control && binding.event == event) {
+            run([&] { binding.handler(form_); }, binding.subject);
+            return;
+        }
+    }
 }
 
 void Dispatcher::guard(const std::function<void()>& action)
+{
+    run(action, nullptr);
+}
+
+void Dispatcher::run(const std::function<void()>& action, Subject subject)
 {
     // A nested event (the folder list's path written by the drive handler) lets its failure
     // leave the outer handler too, as if the two were one.
@@ -43,33 +53,39 @@ void Dispatcher::guard(const std::function<void()>& action)
         action();
         return;
     } catch (const platform::Failure& failure) {
-        form_.system.report(failure);
+        if (failure.subject().empty()) {
+            const auto named = subjectOf(subject);
+            form_.system.report(platform::Failure(failure.number(), failure.description(), named));
+        } else {
+            form_.system.report(failure);
+        }
     } catch (const std::bad_alloc&) {
-        outOfMemory();
+        outOfMemory(subject);
     } catch (const std::length_error&) {
         // A string or vector asked to outgrow what it can ever hold (a line of a list file too
         // long for the address space): to the user that is memory running out too.
-        outOfMemory();
+        outOfMemory(subject);
     }
     recover();
 }
 
-void Dispatcher::dispatch(std::size_t control, platform::ControlEvent event)
+std::u16string Dispatcher::subjectOf(Subject subject)
 {
-    for (const auto& binding : table_) {
-        if (binding.control == control && binding.event == event) {
-            binding.handler(form_);
-            return;
-        }
+    if (subject == nullptr)
+        return {};
+    try {
+        return subject(form_);
+    } catch (...) {
+        return {}; // the report goes out all the same
     }
 }
 
-void Dispatcher::outOfMemory()
+void Dispatcher::outOfMemory(Subject subject)
 {
     // What ran out was nearly always a list file too large: its partial entries hold the memory
     // that reporting, and everything after, needs.
     form_.List1.clear();
-    form_.system.reportOutOfMemory();
+    form_.system.reportOutOfMemory(subjectOf(subject));
 }
 
 void Dispatcher::recover()

@@ -19,8 +19,10 @@ public:
     void guard(const std::function<void()>& action) override;
 
 private:
-    void dispatch(std::size_t control, platform::ControlEvent event);
-    void outOfMemory();
+    void run(const std::function<void()>& action, Subject subject);
+    // What subject names, or nothing where there is none or it cannot be had.
+    std::u16string subjectOf(Subject subject);
+    void outOfMemory(Subject subject);
     void recover();
 
     ui::Form1& form_;

@@ -14,8 +14,8 @@ namespace control = ui::control;
 constexpr Binding kEventTable[] = {
     {control::Drive1, ControlEvent::DriveChanged, &picker::onDrive1Changed},
     {control::Dir1, ControlEvent::PathChanged, &picker::onDir1PathChanged},
-    {control::File1, ControlEvent::FileSelected, &picker::onFile1Selected},
-    {control::List1, ControlEvent::EntrySelected, &picker::onList1Selected},
+    {control::File1, ControlEvent::FileSelected, &picker::onFile1Selected, &picker::selectedListFile},
+    {control::List1, ControlEvent::EntrySelected, &picker::onList1Selected, &picker::selectedEntry},
     {control::Command1, ControlEvent::Pressed, &picker::onCommand1Pressed},
     {control::Command2, ControlEvent::Pressed, &onCommand2Pressed},
 };

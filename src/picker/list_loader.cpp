@@ -37,12 +37,15 @@ private:
 
 } // namespace
 
+std::u16string selectedListFile(ui::Form1& form)
+{
+    return platform::joinPath(form.File1.path(), form.File1.selectedName(), form.system.separator());
+}
+
 void onFile1Selected(ui::Form1& form)
 {
     form.List1.clear();
-    const auto path =
-        platform::joinPath(form.File1.path(), form.File1.selectedName(), form.system.separator());
-    const auto file = form.system.openInputFile(path);
+    const auto file = form.system.openInputFile(selectedListFile(form));
     const BusyPointer busy(form.system, file->size() >= kBusyFrom);
     form.List1.setEntries(readListFile(*file, form.system.legacyDecoder()));
 }

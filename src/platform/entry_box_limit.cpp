@@ -6,7 +6,12 @@ namespace zembrel::platform {
 
 void requireFitsEntryBox(std::u16string_view text, long number)
 {
-    if (text.size() > kEntryBoxMaxUnits)
+    requireFitsEntryBox(text.size(), number);
+}
+
+void requireFitsEntryBox(std::size_t length, long number)
+{
+    if (length > kEntryBoxMaxUnits)
         throw Failure(number, message::tooLongForEntryBox(kEntryBoxMaxUnits));
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "text/file_name.h"
 #include "text/utf8.h"
 
 namespace zembrel::platform {
@@ -40,6 +41,17 @@ std::u16string unreadableCodePage(unsigned codePage)
     return u"このシステムのコード ページ " + ascii(std::to_string(codePage)) + u" ではファイルを読めません。";
 }
 
+std::u16string fileTooLarge(std::uint64_t limit)
+{
+    return u"このファイルは大きすぎるので読み込みません（" + ascii(std::to_string(limit >> 20)) +
+        u" MB まで）。";
+}
+
+std::u16string lineOf(std::u16string_view path, std::size_t line)
+{
+    return std::u16string(path) + u"（" + ascii(std::to_string(line)) + u" 行目）";
+}
+
 std::u16string tooLongForEntryBox(std::size_t limit)
 {
     return u"この項目は長すぎて入力欄に入りません（" + ascii(std::to_string(limit)) + u" 文字まで）。";
@@ -49,7 +61,7 @@ std::u16string reportText(const Failure& failure)
 {
     auto text = u"エラー " + ascii(std::to_string(failure.number())) + u"\n\n" + failure.description();
     if (!failure.subject().empty())
-        text += u"\n\n対象: " + failure.subject();
+        text += u"\n\n対象: " + text::displayName(failure.subject());
     return text;
 }
 
@@ -61,9 +73,9 @@ void throwFailure(long number, std::u16string_view sentence, std::u16string_view
     throw Failure(number, describe(sentence, systemText), std::u16string(subject));
 }
 
-Failure outOfMemoryFailure(long number, std::u16string_view systemText)
+Failure outOfMemoryFailure(long number, std::u16string_view systemText, std::u16string_view subject)
 {
-    return Failure(number, describe(message::kOutOfMemory, systemText));
+    return Failure(number, describe(message::kOutOfMemory, systemText), std::u16string(subject));
 }
 
 } // namespace zembrel::platform

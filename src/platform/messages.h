@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ inline constexpr std::u16string_view kOutOfMemory = u"メモリが足りませ�
 std::u16string unknownCharset(std::string_view charset);
 // The system's code page is one that list files cannot be read in.
 std::u16string unreadableCodePage(unsigned codePage);
+// A file larger than the program reads; limit in bytes.
+std::u16string fileTooLarge(std::uint64_t limit);
+// An entry as a report names it: "path（N 行目）".
+std::u16string lineOf(std::u16string_view path, std::size_t line);
 // An entry longer than the entry box takes.
 std::u16string tooLongForEntryBox(std::size_t limit);
 
@@ -46,6 +51,6 @@ namespace zembrel::platform {
                                std::u16string_view subject = {});
 
 // What memory running out is reported as.
-Failure outOfMemoryFailure(long number, std::u16string_view systemText);
+Failure outOfMemoryFailure(long number, std::u16string_view systemText, std::u16string_view subject = {});
 
 } // namespace zembrel::platform

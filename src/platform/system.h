@@ -55,8 +55,9 @@ public:
     virtual void end() = 0;
     // Shows the failure to the user and returns when the user has closed the report.
     virtual void report(const Failure& failure) = 0;
-    // The same for memory that ran out; must not need much memory itself.
-    virtual void reportOutOfMemory() = 0;
+    // The same for memory that ran out while working on subject (a file, an entry; may be empty);
+    // must not need much memory itself.
+    virtual void reportOutOfMemory(std::u16string_view subject) = 0;
 
 protected:
     ~System() = default;

@@ -106,6 +106,7 @@ struct System final : platform::System {
     std::vector<long> reported;
     std::vector<bool> busy;
     std::uint64_t toldSize = 8;
+    std::vector<std::u16string> subjects;
     int ended = 0;
     char16_t separator() const override { return u'/'; }
     std::u16string currentFolder() const override { return u"/home/me"; }
@@ -119,8 +120,16 @@ struct System final : platform::System {
     void setClipboardText(std::u16string_view) override {}
     void showBusy(bool on) noexcept override { busy.push_back(on); }
     void end() override { ++ended; }
-    void report(const Failure& failure) override { reported.push_back(failure.number()); }
-    void reportOutOfMemory() override { reported.push_back(-1); }
+    void report(const Failure& failure) override
+    {
+        reported.push_back(failure.number());
+        subjects.push_back(failure.subject());
+    }
+    void reportOutOfMemory(std::u16string_view subject) override
+    {
+        reported.push_back(-1);
+        subjects.emplace_back(subject);
+    }
 };
 
 class DispatcherTest : public ::testing::Test {
@@ -166,12 +175,28 @@ TEST_F(DispatcherTest, FailureInTheNestedHandlerIsReportedOnceByTheOutermost)
     EXPECT_EQ(files.current, u"/home/me");
 }
 
-TEST_F(DispatcherTest, MemoryRunningOutIsReportedAndTheLoopGoesOn)
+TEST_F(DispatcherTest, MemoryRunningOutIsReportedNamingTheFileAndTheLoopGoesOn)
 {
     dispatcher.raise(control::File1, ControlEvent::FileSelected);
     EXPECT_TRUE(entries.items.empty()); // the entries read so far gave their memory back
     dispatcher.guard([] { throw std::bad_alloc(); });
     EXPECT_EQ(system.reported, (std::vector<long>{-1, -1}));
+    // The load names its file; an action of a control's own has nothing to name.
+    EXPECT_EQ(system.subjects, (std::vector<std::u16string>{u"/home/me/a.txt", u""}));
+}
+
+TEST_F(DispatcherTest, AFailureThatNamesNothingIsNamedByWhatTheHandlerWorkedOn)
+{
+    struct TooLong final : platform::EntryBox {
+        std::u16string text() const override { return {}; }
+        void setText(std::u16string_view) override { throw Failure(7, u"too long"); }
+    } tooLong;
+    ui::Form1 picking{drives, folders, files, entries, tooLong, system};
+    Dispatcher onPicking{picking, eventTable()};
+    onPicking.raise(control::List1, ControlEvent::EntrySelected);
+    EXPECT_EQ(system.reported, std::vector<long>{7});
+    // The entry list's selection is npos here: line 0 of the file the entries came from.
+    EXPECT_EQ(system.subjects, std::vector<std::u16string>{u"/home/me/a.txt（0 行目）"});
 }
 
 TEST_F(DispatcherTest, ALargeListShowsTheBusyPointerUntilTheLoadIsOver)

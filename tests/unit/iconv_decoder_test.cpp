@@ -75,6 +75,15 @@ TEST(IconvDecoder, DecodesOtherCharsets)
         {"EUC-JP", "\xA4\xA2\x8E\xB1", u"\u3042\uFF71"},
         {"EUC-JP", "\xA4", u"\uFFFD"},
         {"GB18030", "\x95\x32\x82\x36" "a\xE3\x32\x9A\x35", u"\U00020000a\U0010FFFF"},
+        // Code pages that compose a base letter with the combining mark after it: a letter held
+        // back comes before the U+FFFD of a bad byte, and no mark combines across one.
+        {"CP1255", "\x61\xE0\xFF\x62", u"a\u05D0\uFFFDb"},
+        {"CP1255", "\xE0\xCC", u"\uFB30"},
+        {"CP1255", "\xE0\xFF\xCC", u"\u05D0\uFFFD\u05BC"},
+        {"CP1255", "\xE0", u"\u05D0"},
+        {"CP1258", "\xCA\xF2", u"\u1EC6"},
+        {"CP1258", "\xCA\x8D\xF2", u"\u00CA\uFFFD\u0323"},
+        {"CP1258", "a\xCA\x8D\x8D", u"a\u00CA\uFFFD\uFFFD"},
     };
     for (const auto& c : cases) {
         std::u16string out;

@@ -53,10 +53,11 @@ TEST(LegacyCharset, OtherLegacyLocalesReadTheirOwnCodeSet)
         EXPECT_EQ(readUnder(c.codeset, c.bytes), c.text) << c.codeset;
 }
 
-TEST(CurrentLegacyCharset, ReadsTheCLocaleUntilSetlocale)
+TEST(CurrentLegacyCharset, FollowsTheUsersLocaleNotTheProgramsOwn)
 {
-    // No setlocale has run in this program, so the code set is the C locale's ASCII.
+    // The tests run in a C or Unicode locale; Qt may have switched the program's own to UTF-8.
     EXPECT_EQ(currentLegacyCharset(), "CP932");
+    EXPECT_EQ(nameCharsetFor(configuredCodeset()), currentNameCharset());
 }
 
 } // namespace

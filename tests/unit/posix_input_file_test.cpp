@@ -6,9 +6,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/read_limit.h"
 
 namespace zembrel::platform::qt {
 namespace {
@@ -105,6 +108,68 @@ TEST_F(PosixInputFileTest, FollowsLinkToRegularFile)
     std::filesystem::create_symlink(path("target.txt"), path("link.txt"));
     const auto file = openPosixInputFile(path("link.txt"), u"link.txt");
     EXPECT_EQ(readAll(*file), "x");
+}
+
+TEST_F(PosixInputFileTest, ReadsAGrowingFileAsItWasWhenOpened)
+{
+    write("growing.txt", "abc\n");
+    const auto file = openPosixInputFile(path("growing.txt"), u"growing.txt");
+    std::ofstream(path("growing.txt"), std::ios::binary | std::ios::app) << "def\n";
+    EXPECT_EQ(readAll(*file), "abc\n");
+    std::ofstream(path("growing.txt"), std::ios::binary | std::ios::app) << "ghi\n";
+    file->rewind();
+    EXPECT_EQ(readAll(*file), "abc\n");
+}
+
+TEST_F(PosixInputFileTest, ReadsAFileWithoutASizeThatHoldsData)
+{
+    // The system says 0 for the files under /proc although they hold text.
+    struct stat status {};
+    ASSERT_EQ(::stat("/proc/self/status", &status), 0);
+    ASSERT_EQ(status.st_size, 0);
+    const auto file = openPosixInputFile("/proc/self/status", u"status");
+    EXPECT_NE(readAll(*file).find("Name:"), std::string::npos);
+}
+
+// Expects failure to say the file is too large for the program, naming it.
+void expectTooLarge(const Failure& failure, const std::u16string& subject)
+{
+    EXPECT_EQ(failure.number(), EFBIG);
+    EXPECT_EQ(failure.subject(), subject);
+    EXPECT_NE(failure.description().find(u"大きすぎる"), std::u16string::npos);
+}
+
+TEST_F(PosixInputFileTest, StopsAnEndlessFileWithoutASizeAtTheLimit)
+{
+    // Eight bytes for every page of the address space: far more than the program reads.
+    const auto file = openPosixInputFile("/proc/self/pagemap", u"pagemap");
+    std::vector<char> buffer(1 << 20);
+    std::uint64_t total = 0;
+    try {
+        while (const std::size_t count = file->read(buffer.data(), buffer.size()))
+            total += count;
+        FAIL() << "read to the end: " << total << " bytes";
+    } catch (const Failure& failure) {
+        expectTooLarge(failure, u"pagemap");
+        EXPECT_LE(total, kMaxUnsizedFileBytes);
+    }
+}
+
+TEST_F(PosixInputFileTest, RefusesAFileLargerThanTheProgramReadsBeforeReading)
+{
+    // Sparse: the sizes cost no disk.
+    for (const std::uint64_t size : {kMaxListFileBytes + 1, std::uint64_t{4} << 30}) {
+        write("huge.txt", "");
+        ASSERT_EQ(::truncate(path("huge.txt").c_str(), static_cast<off_t>(size)), 0);
+        try {
+            openPosixInputFile(path("huge.txt"), u"huge.txt");
+            FAIL() << "a file of " << size << " bytes opened";
+        } catch (const Failure& failure) {
+            expectTooLarge(failure, u"huge.txt");
+        }
+    }
+    ASSERT_EQ(::truncate(path("huge.txt").c_str(), static_cast<off_t>(kMaxListFileBytes)), 0);
+    EXPECT_NE(openPosixInputFile(path("huge.txt"), u"huge.txt"), nullptr);
 }
 
 } // namespace

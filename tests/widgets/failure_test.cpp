@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QListView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -12,11 +15,13 @@
 #include <QTreeWidget>
 
 #include <cerrno>
+#include <functional>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/entry_box_limit.h"
 #include "platform/qt/qt_window.h"
 
 namespace zembrel::testing {
@@ -51,6 +56,7 @@ protected:
     }
 };
 
+// Gone, or replaced by what no list file can be, since the file list showed it.
 TEST_F(Failures, ListFileGoneSinceListing)
 {
     struct Case {
@@ -71,6 +77,14 @@ TEST_F(Failures, ListFileGoneSinceListing)
              QFile::remove(path);
              ::mkfifo(QFile::encodeName(path).constData(), 0600);
          }},
+        // The system gives it no size, and it never ends: refused once it has given 16 MB.
+        {"endless", EFBIG,
+         [](const QString& path) {
+             QFile::remove(path);
+             QFile::link(QStringLiteral("/proc/self/pagemap"), path);
+         }},
+        // Sparse, four gigabytes that cost no disk: refused before anything is read.
+        {"huge", EFBIG, [](const QString& path) { QFile(path).resize(std::int64_t{4} << 30); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,6 +102,67 @@ TEST_F(Failures, ListFileGoneSinceListing)
     }
 }
 
+TEST_F(Failures, ListFileWithoutASizeLoads)
+{
+    // The files under /proc say their size is 0 although they hold text.
+    QFile::remove(pathOf(QStringLiteral("victim.txt")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/status"), pathOf(QStringLiteral("victim.txt"))));
+    clickFile(QStringLiteral("victim.txt"));
+    ASSERT_FALSE(entryTexts().isEmpty());
+    EXPECT_TRUE(entryTexts().first().startsWith(QStringLiteral("Name:")));
+}
+
+TEST_F(Failures, EntryBoxRefusesTooLongTextHoweverItArrives)
+{
+    const auto tooLong = QString(static_cast<qsizetype>(platform::kEntryBoxMaxUnits) + 1, u'x');
+    const struct {
+        const char* name;
+        QString before;
+        std::function<void(QPlainTextEdit*)> bring;
+    } cases[] = {
+        {"pasted", QStringLiteral("good edited"),
+         [&](QPlainTextEdit* box) {
+             QGuiApplication::clipboard()->setText(tooLong);
+             box->setFocus();
+             QTest::keySequence(box, QKeySequence::Paste);
+         }},
+        {"dropped", QStringLiteral("good edited"),
+         [&](QPlainTextEdit* box) {
+             QMimeData mime;
+             mime.setText(tooLong);
+             const QPointF at = box->viewport()->rect().center();
+             QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(box->viewport(), &enter);
+             QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(box->viewport(), &move);
+             QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(box->viewport(), &drop);
+         }},
+        // A box already full to the limit takes no further character.
+        {"typed", QString(static_cast<qsizetype>(platform::kEntryBoxMaxUnits), u'y'),
+         [](QPlainTextEdit* box) {
+             box->setFocus();
+             box->moveCursor(QTextCursor::End);
+             QTest::keyClick(box, Qt::Key_Z);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        entryBox()->setPlainText(c.before);
+        ReportCatcher reports(system());
+        c.bring(entryBox());
+        EXPECT_EQ(reports.count(), 1);
+        EXPECT_TRUE(reports.lastText().contains(QStringLiteral("長すぎて"))) << reports.lastText().toStdString();
+        EXPECT_EQ(entryBox()->toPlainText(), c.before);
+    }
+    // What fits still arrives.
+    entryBox()->setPlainText(QStringLiteral("good "));
+    QGuiApplication::clipboard()->setText(QStringLiteral("edited"));
+    entryBox()->moveCursor(QTextCursor::End);
+    QTest::keySequence(entryBox(), QKeySequence::Paste);
+    EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("good edited"));
+}
+
 TEST_F(Failures, FolderGoneBeforeItIsOpened)
 {
     const auto before = folderPath();
@@ -101,8 +176,9 @@ TEST_F(Failures, FolderGoneBeforeItIsOpened)
 
 TEST_F(Failures, MemoryRunningOutIsReported)
 {
-    // Room for what the program has now and a little more, not for a 200 MB list's text.
-    writeFile(QStringLiteral("big.txt"), QByteArray(200 * 1024 * 1024, 'x').replace(1000, 2, "\r\n"));
+    // Room for what the program has now and a little more, not for a 120 MB list (under the
+    // 128 MB a list file may have, so it is read, not refused).
+    writeFile(QStringLiteral("big.txt"), QByteArray(120 * 1024 * 1024, 'x').replace(1000, 2, "\r\n"));
     doubleClickFolder(QDir(folder()).dirName()); // opening the folder again lists the new file
     // One malloc arena: otherwise each thread Qt starts to paint reserves 64 MB of its own, and
     // the address space limit below would stop Qt's painting threads instead of the load.
@@ -113,14 +189,14 @@ TEST_F(Failures, MemoryRunningOutIsReported)
     ASSERT_TRUE(status.open(QIODevice::ReadOnly));
     const auto pages = status.readAll().split(' ').first().toULongLong();
     rlimit tight = saved;
-    tight.rlim_cur = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + 150 * 1024 * 1024;
+    tight.rlim_cur = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + 50 * 1024 * 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
 
     ReportCatcher reports(system());
     clickFile(QStringLiteral("big.txt"));
     ::setrlimit(RLIMIT_AS, &saved);
     EXPECT_TRUE(entryTexts().isEmpty()); // the partial list gave its memory back
-    expectReportedAndRecovered(reports, ENOMEM, QString());
+    expectReportedAndRecovered(reports, ENOMEM, QStringLiteral("対象: ") + pathOf(QStringLiteral("big.txt")));
 }
 
 TEST_F(Failures, TheUserSeesTheReportAsAModalBoxOverTheWindow)
@@ -137,10 +213,16 @@ TEST_F(Failures, TheUserSeesTheReportAsAModalBoxOverTheWindow)
     QTimer user;
     user.setInterval(0);
     QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QMessageBox* box = nullptr;
+        for (auto* widget : QApplication::topLevelWidgets()) {
+            if (auto* shown = qobject_cast<QMessageBox*>(widget); shown != nullptr && shown->isVisible())
+                box = shown;
+        }
         if (box == nullptr)
             return;
         ++boxes;
+        // Modal to the user: the window behind it takes no click (good.txt would load).
+        clickFile(QStringLiteral("good.txt"));
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Zembrel"));
         EXPECT_EQ(box->icon(), QMessageBox::Critical);
         EXPECT_EQ(box->parentWidget(), window);
@@ -154,6 +236,7 @@ TEST_F(Failures, TheUserSeesTheReportAsAModalBoxOverTheWindow)
     clickFile(name);
     user.stop();
     EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(entryTexts().isEmpty());
     EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("good edited"));
 }
 

@@ -113,6 +113,10 @@ TEST_F(Loading, OneHugeLineLoadsAsOneEntry)
     ReportCatcher reports(system());
     clickEntry(0);
     EXPECT_EQ(reports.count(), 1);
+    // The report names the entry: its file and line.
+    EXPECT_TRUE(reports.lastText().endsWith(QStringLiteral("対象: ") + pathOf(QStringLiteral("huge.txt")) +
+                                            QStringLiteral("（1 行目）")))
+        << reports.lastText().toStdString();
     EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("mine"));
 }
 

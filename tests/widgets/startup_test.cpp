@@ -12,6 +12,13 @@
 #include <QTreeWidget>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+#include <QFile>
+#include <QTreeWidgetItemIterator>
 
 #include "layout_pixels.h"
 #include "platform/qt/qt_window.h"
@@ -104,6 +111,54 @@ TEST_F(StartUp, ClosingTheWindowEndsTheEventLoopWithStatusZero)
     auto& window = static_cast<platform::qt::QtWindow&>(application().window());
     QTimer::singleShot(0, window.widget(), [&window] { window.widget()->close(); });
     EXPECT_EQ(QApplication::exec(), 0);
+}
+
+} // namespace
+} // namespace zembrel::testing
+
+namespace zembrel::testing {
+namespace {
+
+// Every row of the folder list: a real folder, never ".." or an empty name.
+QStringList folderRows(QTreeWidget* tree)
+{
+    QStringList rows;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        rows.append((*it)->text(0));
+    return rows;
+}
+
+TEST_F(StartUp, StartFolderThatNoLongerExistsOpensTheNearestFolderAbove)
+{
+    makeFolder(QStringLiteral("kept/gone/deeper"));
+    writeFile(QStringLiteral("kept/here.txt"), "here\r\n");
+    ASSERT_EQ(::chdir(QFile::encodeName(pathOf(QStringLiteral("kept/gone/deeper"))).constData()), 0);
+    ASSERT_TRUE(QDir(pathOf(QStringLiteral("kept/gone"))).removeRecursively());
+    start();
+    EXPECT_EQ(folderPath(), pathOf(QStringLiteral("kept")));
+    EXPECT_EQ(fileNames(), QStringList{QStringLiteral("here.txt")});
+    EXPECT_FALSE(folderRows(folders()).contains(QStringLiteral(".."))) << folderRows(folders()).join(u'|').toStdString();
+}
+
+TEST_F(StartUp, StartFolderDeeperThanThePathLimitOpensTheNearestFolderAbove)
+{
+    // 25 folders of 200 characters: 5,000 bytes, beyond PATH_MAX, reached one step at a time.
+    const std::string name(200, 'd');
+    for (int i = 0; i < 25; ++i) {
+        ASSERT_EQ(::mkdir(name.c_str(), 0755), 0);
+        ASSERT_EQ(::chdir(name.c_str()), 0);
+    }
+    start();
+    const auto opened = folderPath();
+    EXPECT_TRUE(opened.startsWith(folder() + QLatin1Char('/') + QString::fromStdString(name))) << opened.toStdString();
+    EXPECT_LT(QFile::encodeName(opened).size(), PATH_MAX);
+    EXPECT_FALSE(folderRows(folders()).contains(QStringLiteral("..")));
+    EXPECT_EQ(QString::fromStdU16String(application().form().File1.path()), opened);
+    // Leave it removable: from the inside out, each step a short relative path.
+    for (int i = 0; i < 25; ++i) {
+        ASSERT_EQ(::chdir(".."), 0);
+        ASSERT_EQ(::rmdir(name.c_str()), 0);
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/qt/file_name_codec.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/system_error.h"
 
@@ -82,21 +83,23 @@ FolderContents readFolder(const QString& path, const QString& pattern, std::u16s
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::directory_iterator it(fs::path(QFile::encodeName(path).toStdString()), error);
+    const auto& codec = FileNameCodec::current();
+    fs::directory_iterator it(fs::path(codec.encode(path)), error);
     if (error)
         fail(error, path, failureText);
 
     const NameMatcher matcher(pattern);
     FolderContents contents;
     for (const fs::directory_iterator end; it != end; it.increment(error)) {
-        const auto name = QFile::decodeName(QByteArray::fromStdString(it->path().filename().string()));
+        const auto name = codec.decodeToQString(it->path().filename().native());
         if (name.startsWith(QLatin1Char('.')))
             continue;
         std::error_code statusError;
         const auto status = it->status(statusError); // follows links; a dangling one is skipped
         if (fs::is_directory(status))
             contents.folders.append(name);
-        else if (fs::is_regular_file(status) && !pattern.isEmpty() && matcher.matches(name))
+        // Matched as shown: a regular expression takes no lone surrogate.
+        else if (fs::is_regular_file(status) && !pattern.isEmpty() && matcher.matches(displayName(name)))
             contents.files.append(name);
     }
     if (error)

@@ -7,8 +7,9 @@
 
 namespace zembrel::platform::qt {
 
+// Names exactly as the system has them (see FileNameCodec), sorted as a person expects.
 struct FolderContents {
-    QStringList folders; // names, sorted as a person expects
+    QStringList folders;
     QStringList files;
 };
 

@@ -101,6 +101,14 @@ void IconvDecoder::decode(std::string_view bytes, std::u16string& out) const
         // Either way only this byte is replaced, and the next byte may start a character.
         if (flushing || inLeft == 0)
             break;
+        // A code page that composes characters (CP1255, CP1258) holds a base letter back until
+        // it knows whether a combining mark follows: that letter comes before this byte, and no
+        // mark after it may combine with it across the U+FFFD. Writing it out also returns a
+        // stateful code page to its initial state.
+        outPtr = base;
+        outLeft = wide_.size() * sizeof(char32_t);
+        iconv(converter_, nullptr, nullptr, &outPtr, &outLeft);
+        appendUtf16({wide_.data(), static_cast<std::size_t>(outPtr - base) / sizeof(char32_t)}, out);
         out.push_back(u'\uFFFD');
         ++in;
         --inLeft;

@@ -11,7 +11,19 @@ namespace zembrel::platform::qt {
 // Shift_JIS locales, whose glibc table differs from Microsoft's (0x5C is the yen sign there).
 std::string legacyCharsetFor(std::string_view codeset);
 
-// legacyCharsetFor the code set of the locale currently set (see setlocale).
+// The code set of the user's locale, as the environment names it (LC_ALL, LC_CTYPE, LANG),
+// whatever the program's own locale has been switched to.
+std::string configuredCodeset();
+
+// legacyCharsetFor the user's code set.
 std::string currentLegacyCharset();
+
+// The iconv charset for file names in a locale of this code set: empty (UTF-8) where the code
+// set is Unicode or plain ASCII, which say that names are UTF-8 as the desktop around has them;
+// otherwise legacyCharsetFor(codeset), so a Shift_JIS locale's names read as its list files do.
+std::string nameCharsetFor(std::string_view codeset);
+
+// nameCharsetFor the user's code set.
+std::string currentNameCharset();
 
 } // namespace zembrel::platform::qt

@@ -37,8 +37,8 @@ namespace {
 
 } // namespace
 
-PosixInputFile::PosixInputFile(int fd, std::uint64_t size, std::u16string displayPath)
-    : fd_(fd), size_(size), displayPath_(std::move(displayPath))
+PosixInputFile::PosixInputFile(int fd, ReadLimit limit, std::u16string displayPath)
+    : fd_(fd), limit_(std::move(limit)), displayPath_(std::move(displayPath))
 {
 }
 
@@ -49,10 +49,15 @@ PosixInputFile::~PosixInputFile()
 
 std::size_t PosixInputFile::read(char* buffer, std::size_t size)
 {
+    const std::size_t wanted = limit_.allowed(size);
+    if (wanted == 0)
+        return 0;
     for (;;) {
-        const ssize_t count = ::read(fd_, buffer, size);
-        if (count >= 0)
+        const ssize_t count = ::read(fd_, buffer, wanted);
+        if (count >= 0) {
+            limit_.add(static_cast<std::size_t>(count));
             return static_cast<std::size_t>(count);
+        }
         if (errno != EINTR)
             fail(errno);
     }
@@ -62,6 +67,7 @@ void PosixInputFile::rewind()
 {
     if (::lseek(fd_, 0, SEEK_SET) == -1)
         fail(errno);
+    limit_.restart();
 }
 
 void PosixInputFile::fail(int error) const
@@ -97,8 +103,9 @@ std::unique_ptr<platform::InputFile> openPosixInputFile(
         refuseFileType(status.st_mode, displayPath);
     }
     try {
-        return std::make_unique<PosixInputFile>(
-            fd, static_cast<std::uint64_t>(status.st_size), std::u16string(displayPath));
+        ReadLimit limit(static_cast<std::uint64_t>(status.st_size), EFBIG, systemErrorText(EFBIG),
+                        std::u16string(displayPath));
+        return std::make_unique<PosixInputFile>(fd, std::move(limit), std::u16string(displayPath));
     } catch (...) {
         ::close(fd);
         throw;

@@ -6,32 +6,35 @@
 #include <string>
 #include <string_view>
 
+#include "platform/read_limit.h"
 #include "platform/system.h"
 
 namespace zembrel::platform::qt {
 
-// A regular file open for reading through a POSIX file descriptor.
+// A regular file open for reading through a POSIX file descriptor, read no further than limit
+// allows.
 class PosixInputFile final : public platform::InputFile {
 public:
-    // Takes over fd, which is open for reading on a regular file of the given size. displayPath
-    // names the file in failures.
-    PosixInputFile(int fd, std::uint64_t size, std::u16string displayPath);
+    // Takes over fd, which is open for reading on a regular file. displayPath names the file in
+    // failures.
+    PosixInputFile(int fd, ReadLimit limit, std::u16string displayPath);
     ~PosixInputFile() override;
 
     std::size_t read(char* buffer, std::size_t size) override;
     void rewind() override;
-    std::uint64_t size() const override { return size_; }
+    std::uint64_t size() const override { return limit_.size(); }
 
 private:
     [[noreturn]] void fail(int error) const;
 
     int fd_;
-    std::uint64_t size_;
+    ReadLimit limit_;
     std::u16string displayPath_;
 };
 
 // Opens the existing regular file at nativePath (in the file system's own encoding) without ever
-// blocking; anything else is refused. displayPath names it in failures. Throws Failure.
+// blocking; anything else is refused, and so is a file larger than the program reads.
+// displayPath names it in failures. Throws Failure.
 std::unique_ptr<platform::InputFile> openPosixInputFile(
     const std::string& nativePath, std::u16string_view displayPath);
 

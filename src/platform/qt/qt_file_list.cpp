@@ -6,12 +6,20 @@
 #include <utility>
 
 #include "platform/messages.h"
+#include "platform/qt/file_name_codec.h"
 #include "platform/qt/folder_reader.h"
 #include "platform/qt/qt_whole_frame.h"
 #include "platform/qt/qt_list_rows.h"
 #include "platform/qt/qt_text.h"
 
 namespace zembrel::platform::qt {
+
+namespace {
+
+// The name exactly as the system has it; the row shows it as a person reads it.
+constexpr int kNameRole = Qt::UserRole;
+
+} // namespace
 
 QtFileList::QtFileList(std::size_t control, QString pattern, QWidget* parent)
     : EventSource(control), list_(new WholeFrame<QListWidget>(parent)), pattern_(std::move(pattern))
@@ -38,7 +46,10 @@ void QtFileList::setPath(std::u16string_view path)
     const auto contents = readFolder(folder, pattern_, message::kCannotListFolder);
     const QSignalBlocker quiet(list_);
     list_->clear();
-    list_->addItems(contents.files);
+    for (const auto& name : contents.files) {
+        auto* item = new QListWidgetItem(displayName(name), list_);
+        item->setData(kNameRole, name);
+    }
     list_->setCurrentRow(-1);
     path_ = folder;
 }
@@ -46,7 +57,7 @@ void QtFileList::setPath(std::u16string_view path)
 std::u16string QtFileList::selectedName() const
 {
     const auto selected = list_->selectedItems();
-    return selected.isEmpty() ? std::u16string() : toU16(selected.first()->text());
+    return selected.isEmpty() ? std::u16string() : toU16(selected.first()->data(kNameRole).toString());
 }
 
 } // namespace zembrel::platform::qt

@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "platform/nearest_folder.h"
 #include "platform/path_join.h"
+#include "platform/qt/file_name_codec.h"
 #include "platform/qt/folder_reader.h"
 #include "platform/qt/qt_whole_frame.h"
 #include "platform/qt/qt_list_rows.h"
@@ -96,7 +97,7 @@ void QtFolderList::show(const QString& path)
     QTreeWidgetItem* parent = nullptr;
     for (const auto& folder : foldersDownTo(path)) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
-        item->setText(0, folder == QLatin1String("/") ? folder : folder.section(QLatin1Char('/'), -1));
+        item->setText(0, displayName(folder == QLatin1String("/") ? folder : folder.section(QLatin1Char('/'), -1)));
         item->setData(0, kPathRole, folder);
         item->setIcon(0, openIcon);
         parent = item;
@@ -104,7 +105,7 @@ void QtFolderList::show(const QString& path)
     const auto folder = toU16(path);
     for (const auto& name : contents.folders) {
         auto* item = new QTreeWidgetItem(parent);
-        item->setText(0, name);
+        item->setText(0, displayName(name));
         item->setData(0, kPathRole, toQString(joinPath(folder, toU16(name), u'/')));
         item->setIcon(0, closedIcon);
     }

@@ -2,14 +2,21 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
+#include <QEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QWidget>
 
+#include <climits>
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
 
 #include "platform/messages.h"
+#include "platform/qt/file_name_codec.h"
 #include "platform/qt/iconv_decoder.h"
 #include "platform/qt/iconv_table.h"
 #include "platform/qt/legacy_charset.h"
@@ -19,17 +26,95 @@
 
 namespace zembrel::platform::qt {
 
+namespace {
+
+// While a report is open, the window behind it takes no input, as under a modal box; but a
+// request to close it is kept, not lost as Qt loses it for a window under a modal box, and the
+// program ends once the report and the handler behind it are done.
+class ReportModality final : public QObject {
+public:
+    explicit ReportModality(QWidget* window) : window_(window)
+    {
+        if (window_ != nullptr)
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~ReportModality() override
+    {
+        if (window_ != nullptr)
+            QCoreApplication::instance()->removeEventFilter(this);
+    }
+    ReportModality(const ReportModality&) = delete;
+    ReportModality& operator=(const ReportModality&) = delete;
+
+    bool closeRequested() const { return closeRequested_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || widget->window() != window_)
+            return false;
+        switch (event->type()) {
+        case QEvent::Close:
+            if (widget == window_) {
+                closeRequested_ = true;
+                event->ignore();
+                return true;
+            }
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::ContextMenu:
+            return true;
+        default: return false;
+        }
+    }
+
+private:
+    QWidget* window_;
+    bool closeRequested_ = false;
+};
+
+} // namespace
+
 QtSystem::QtSystem() = default;
 QtSystem::~QtSystem() = default;
 
 std::u16string QtSystem::currentFolder() const
 {
-    return toU16(QDir::currentPath());
+    // getcwd, not QDir: it keeps the name's bytes, and glibc's finds a folder deeper than
+    // PATH_MAX. A folder removed since the program started is known only by the name the kernel
+    // keeps for it; the folder list then opens the nearest one above that still exists.
+    const auto& codec = FileNameCodec::current();
+    if (const std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free); cwd)
+        return codec.decode(cwd.get());
+    std::string link(PATH_MAX, '\0');
+    const ssize_t length = ::readlink("/proc/self/cwd", link.data(), link.size());
+    if (length <= 0 || link.front() != '/')
+        return u"/";
+    link.resize(static_cast<std::size_t>(length));
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (link.ends_with(kDeleted))
+        link.resize(link.size() - kDeleted.size());
+    return codec.decode(link);
 }
 
 std::unique_ptr<InputFile> QtSystem::openInputFile(std::u16string_view path)
 {
-    return openPosixInputFile(QFile::encodeName(toQString(path)).toStdString(), path);
+    return openPosixInputFile(FileNameCodec::current().encode(path), path);
 }
 
 const TextDecoder& QtSystem::legacyDecoder() const
@@ -68,9 +153,9 @@ void QtSystem::report(const Failure& failure)
     show(failure);
 }
 
-void QtSystem::reportOutOfMemory()
+void QtSystem::reportOutOfMemory(std::u16string_view subject)
 {
-    show(outOfMemoryFailure(ENOMEM, systemErrorText(ENOMEM)));
+    show(outOfMemoryFailure(ENOMEM, systemErrorText(ENOMEM), subject));
 }
 
 void QtSystem::show(const Failure& failure)
@@ -82,7 +167,17 @@ void QtSystem::show(const Failure& failure)
     }
     QMessageBox box(QMessageBox::Critical, toQString(message::kReportTitle), text, QMessageBox::Ok, reportParent_);
     box.setTextFormat(Qt::PlainText); // a path may hold '<' or '&'
-    box.exec();
+    // Not modal to Qt, which would drop a close request for the window: modal by the filter.
+    box.setWindowModality(Qt::NonModal);
+    const ReportModality modality(reportParent_);
+    QEventLoop answered;
+    QObject::connect(&box, &QDialog::finished, &answered, &QEventLoop::quit);
+    box.show();
+    box.activateWindow();
+    answered.exec();
+    // exit() ends the event loop once control is back in it: after the handler has finished.
+    if (modality.closeRequested())
+        end();
 }
 
 } // namespace zembrel::platform::qt

@@ -26,7 +26,7 @@ public:
     void showBusy(bool busy) noexcept override;
     void end() override;
     void report(const Failure& failure) override;
-    void reportOutOfMemory() override;
+    void reportOutOfMemory(std::u16string_view subject) override;
 
     // The window that reports stand over.
     void setReportParent(QWidget* window) { reportParent_ = window; }

@@ -16,7 +16,7 @@ namespace zembrel::platform::qt {
 inline constexpr QMargins kWholeFrameViewportMargins{0, 0, 1, 1};
 
 template <class ScrollArea>
-class WholeFrame final : public ScrollArea {
+class WholeFrame : public ScrollArea {
 public:
     explicit WholeFrame(QWidget* parent) : ScrollArea(parent)
     {

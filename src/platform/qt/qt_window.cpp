@@ -64,7 +64,7 @@ QtWindow::QtWindow(const WindowLayout& layout) : window_(std::make_unique<QWidge
             controls_.emplace_back(std::make_unique<QtFileList>(i, toQString(placement.namePattern), parent));
             break;
         case ControlKind::EntryList: controls_.emplace_back(std::make_unique<QtEntryList>(i, parent)); break;
-        case ControlKind::EntryBox: controls_.emplace_back(std::make_unique<QtEntryBox>(parent)); break;
+        case ControlKind::EntryBox: controls_.emplace_back(std::make_unique<QtEntryBox>(i, parent)); break;
         case ControlKind::Button:
             controls_.emplace_back(std::make_unique<QtButton>(i, toQString(placement.caption), parent));
             break;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cwchar>
 #include <string>
 
 #include "platform/entry_box_limit.h"
@@ -13,10 +14,13 @@ namespace {
 
 // A multi-line edit asks the dialog manager for every key, Tab included; without Tab it moves
 // the focus on as in any dialog box, and Ctrl+Tab still types a tab.
-LRESULT CALLBACK editKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR)
+LRESULT CALLBACK editKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR box)
 {
     if (message == WM_NCDESTROY)
         RemoveWindowSubclass(window, &editKeys, id);
+    // The edit control would paste what fits and drop the rest without a word.
+    if (message == WM_PASTE && !reinterpret_cast<const Win32EntryBox*>(box)->admitsPaste())
+        return 0;
     // Ctrl+A selects all, as in every other text box; the edit control itself only beeps.
     if (message == WM_CHAR && wParam == 0x01) {
         SendMessageW(window, EM_SETSEL, 0, -1);
@@ -42,7 +46,7 @@ Win32EntryBox::Win32EntryBox(std::size_t control, HWND parent, const PixelRect& 
                                                 .rect = rect}))
 {
     SendMessageW(handle(), EM_SETLIMITTEXT, kEntryBoxMaxUnits, 0);
-    SetWindowSubclass(handle(), &editKeys, 0, 0);
+    SetWindowSubclass(handle(), &editKeys, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
 std::u16string Win32EntryBox::text() const
@@ -58,6 +62,47 @@ void Win32EntryBox::setText(std::u16string_view text)
 {
     requireFitsEntryBox(text, ERROR_INSUFFICIENT_BUFFER);
     SetWindowTextW(handle(), toWideCrLf(text).c_str());
+}
+
+void Win32EntryBox::onCommand(WORD code)
+{
+    if (code == EN_MAXTEXT)
+        reportTooLong(kEntryBoxMaxUnits + 1);
+}
+
+bool Win32EntryBox::admitsPaste() const
+{
+    std::size_t pasted = 0;
+    // Another program may hold the clipboard for a moment, as in Win32System::setClipboardText.
+    bool opened = false;
+    for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
+        if (attempt > 0)
+            Sleep(30);
+        opened = OpenClipboard(handle()) != FALSE;
+    }
+    if (opened && IsClipboardFormatAvailable(CF_UNICODETEXT)) {
+        if (const HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+            if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data)); text != nullptr) {
+                pasted = wcsnlen(text, GlobalSize(data) / sizeof(wchar_t));
+                GlobalUnlock(data);
+            }
+        }
+    }
+    if (opened)
+        CloseClipboard();
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const auto length = static_cast<std::size_t>(GetWindowTextLengthW(handle())) - (end - start) + pasted;
+    if (length <= kEntryBoxMaxUnits)
+        return true;
+    reportTooLong(length);
+    return false;
+}
+
+void Win32EntryBox::reportTooLong(std::size_t length) const
+{
+    guard([length] { requireFitsEntryBox(length, ERROR_INSUFFICIENT_BUFFER); });
 }
 
 } // namespace zembrel::platform::win32

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/messages.h"
+#include "platform/read_limit.h"
 #include "platform/win32/win32_error.h"
 #include "platform/win32/win32_path.h"
 #include "platform/win32/win32_text.h"
@@ -16,28 +17,32 @@ namespace {
 
 class Win32InputFile final : public InputFile {
 public:
-    Win32InputFile(HANDLE handle, std::uint64_t size, std::u16string displayPath)
-        : handle_(handle), size_(size), displayPath_(std::move(displayPath))
+    Win32InputFile(HANDLE handle, ReadLimit limit, std::u16string displayPath)
+        : handle_(handle), limit_(std::move(limit)), displayPath_(std::move(displayPath))
     {
     }
     ~Win32InputFile() override { CloseHandle(handle_); }
 
     std::size_t read(char* buffer, std::size_t size) override
     {
-        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
+        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(limit_.allowed(size), 1U << 30));
+        if (wanted == 0)
+            return 0;
         DWORD count = 0;
         if (!ReadFile(handle_, buffer, wanted, &count, nullptr))
             fail(GetLastError());
+        limit_.add(count);
         return count;
     }
+
+    std::uint64_t size() const override { return limit_.size(); }
 
     void rewind() override
     {
         if (!SetFilePointerEx(handle_, LARGE_INTEGER{}, nullptr, FILE_BEGIN))
             fail(GetLastError());
+        limit_.restart();
     }
-
-    std::uint64_t size() const override { return size_; }
 
 private:
     [[noreturn]] void fail(DWORD error) const
@@ -46,7 +51,7 @@ private:
     }
 
     HANDLE handle_;
-    std::uint64_t size_;
+    ReadLimit limit_;
     std::u16string displayPath_;
 };
 
@@ -67,18 +72,20 @@ std::unique_ptr<InputFile> openWin32InputFile(std::u16string_view path)
     if (handle == INVALID_HANDLE_VALUE)
         throwOpenFailure(GetLastError(), path);
 
-    LARGE_INTEGER size{};
-    const bool isDisk = GetFileType(handle) == FILE_TYPE_DISK;
-    if (!isDisk || !GetFileSizeEx(handle, &size)) {
-        const DWORD error = isDisk ? GetLastError() : ERROR_INVALID_PARAMETER;
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
-        if (!isDisk)
-            throwSystemFailure(error, message::kNotARegularFile, path);
+        throwSystemFailure(ERROR_INVALID_PARAMETER, message::kNotARegularFile, path);
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handle, &size)) {
+        const DWORD error = GetLastError();
+        CloseHandle(handle);
         throwOpenFailure(error, path);
     }
     try {
-        return std::make_unique<Win32InputFile>(handle, static_cast<std::uint64_t>(size.QuadPart),
-                                                std::u16string(path));
+        ReadLimit limit(static_cast<std::uint64_t>(size.QuadPart), ERROR_FILE_TOO_LARGE,
+                        systemErrorText(ERROR_FILE_TOO_LARGE), std::u16string(path));
+        return std::make_unique<Win32InputFile>(handle, std::move(limit), std::u16string(path));
     } catch (...) {
         CloseHandle(handle);
         throw;

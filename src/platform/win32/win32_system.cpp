@@ -119,9 +119,10 @@ void Win32System::report(const Failure& failure)
     reportFailure(owner_, failure);
 }
 
-void Win32System::reportOutOfMemory()
+void Win32System::reportOutOfMemory(std::u16string_view subject)
 {
-    reportFailure(owner_, outOfMemoryFailure(ERROR_NOT_ENOUGH_MEMORY, systemErrorText(ERROR_NOT_ENOUGH_MEMORY)));
+    reportFailure(owner_,
+                  outOfMemoryFailure(ERROR_NOT_ENOUGH_MEMORY, systemErrorText(ERROR_NOT_ENOUGH_MEMORY), subject));
 }
 
 } // namespace zembrel::platform::win32

@@ -27,7 +27,7 @@ public:
     void showBusy(bool busy) noexcept override;
     void end() override;
     void report(const Failure& failure) override;
-    void reportOutOfMemory() override;
+    void reportOutOfMemory(std::u16string_view subject) override;
 
 private:
     HWND owner_ = nullptr;

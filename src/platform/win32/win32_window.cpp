@@ -296,6 +296,20 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_CLOSE:
+        // The window is disabled while an error report stands over it: the close box, or the
+        // end of the session, then waits for the report to be answered instead of taking the
+        // report down unread.
+        if (!IsWindowEnabled(handle_)) {
+            closeWhenEnabled_ = true;
+            return 0;
+        }
+        break;
+    case WM_ENABLE:
+        // Posted, so it comes once the handler behind the report has finished too.
+        if (wParam != FALSE && std::exchange(closeWhenEnabled_, false))
+            PostMessageW(handle_, WM_CLOSE, 0, 0);
+        return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_NCDESTROY: {
         const HWND window = std::exchange(handle_, nullptr);

@@ -44,6 +44,8 @@ private:
     HICON icon_ = nullptr;
     HICON smallIcon_ = nullptr;
     HWND lastFocus_ = nullptr;
+    // A close request came while a report was open.
+    bool closeWhenEnabled_ = false;
     HWND ringed_ = nullptr; // the control the focus ring surrounds
     int dpi_ = 96;
     // Off while the window is torn down: the handlers it would reach are gone by then.

@@ -1,5 +1,7 @@
 #include "clipboard.h"
 
+#include <cstring>
+
 #include "app_window.h"
 #include "text.h"
 
@@ -43,6 +45,24 @@ void emptyClipboard()
     CloseClipboard();
     if (!emptied)
         fail(L"could not empty the clipboard (error " + std::to_wstring(error) + L")");
+}
+
+void setClipboardText(const std::wstring& text)
+{
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory == nullptr)
+        fail(L"no memory for the clipboard's text");
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    openClipboard(nullptr);
+    EmptyClipboard();
+    const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    if (!set) {
+        GlobalFree(memory);
+        fail(L"could not set the clipboard's text");
+    }
 }
 
 ClipboardHold::ClipboardHold()

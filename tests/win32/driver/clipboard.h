@@ -14,6 +14,9 @@ std::optional<std::wstring> clipboardText();
 // Leaves the clipboard empty, so that what is found there later was put there since.
 void emptyClipboard();
 
+// Makes text the clipboard's CF_UNICODETEXT, as another program's copy does.
+void setClipboardText(const std::wstring& text);
+
 // Keeps the clipboard open (and empty), as a program in the middle of using it does, until destroyed.
 class ClipboardHold {
 public:

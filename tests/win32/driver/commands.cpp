@@ -28,6 +28,7 @@ const std::vector<Command>& commands()
         {L"time-load", L"NAME COUNT", 2, 2, timeLoad},
         {L"text", L"TEXT", 1, 1, text},
         {L"set-text", L"TEXT", 1, 1, setText},
+        {L"paste", L"COUNT", 1, 1, paste},
         {L"press", L"copy|exit", 1, 1, pressButton},
         {L"clipboard", L"TEXT", 1, 1, clipboard},
         {L"report", L"[PART...]", 0, kMany, report},

@@ -21,6 +21,7 @@ void window(const Args& args);
 void layout(const Args& args);
 void text(const Args& args);
 void setText(const Args& args);
+void paste(const Args& args);
 void pressButton(const Args& args);
 void clipboard(const Args& args);
 void report(const Args& args);

@@ -45,6 +45,17 @@ void setText(const Args& args)
     expectText(app, args[0]);
 }
 
+// Another program's copy of COUNT characters, pasted into the entry box as Ctrl+V does. Posted:
+// the program may answer with a report, which the next step reads.
+void paste(const Args& args)
+{
+    const App app = waitForApp();
+    setClipboardText(std::wstring(static_cast<std::size_t>(std::stoul(args[0])), L'x'));
+    if (!PostMessageW(control(app, c::Text1), WM_PASTE, 0, 0))
+        fail(L"could not post WM_PASTE");
+    say(L"pasted " + args[0] + L" characters");
+}
+
 void pressButton(const Args& args)
 {
     const App app = waitForApp();

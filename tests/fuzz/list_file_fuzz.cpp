@@ -1,0 +1,73 @@
+// The list file reader over a file in memory that hands out pieces of changing sizes, against
+// the whole file decoded at once and split by the plain reference.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fuzz_input.h"
+#include "picker/list_file.h"
+#include "platform/qt/iconv_table.h"
+#include "reference.h"
+#include "text/utf8.h"
+
+using namespace zembrel;
+
+namespace {
+
+class MemoryFile final : public platform::InputFile {
+public:
+    MemoryFile(std::string_view bytes, std::vector<std::size_t> pieceSizes)
+        : bytes_(bytes), pieceSizes_(std::move(pieceSizes))
+    {
+    }
+
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const std::size_t piece = pieceSizes_[reads_++ % pieceSizes_.size()];
+        const std::size_t count = std::min({size, piece, bytes_.size() - at_});
+        std::memcpy(buffer, bytes_.data() + at_, count);
+        at_ += count;
+        return count;
+    }
+    void rewind() override { at_ = 0; }
+    std::uint64_t size() const override { return bytes_.size(); }
+
+private:
+    std::string_view bytes_;
+    std::vector<std::size_t> pieceSizes_;
+    std::size_t reads_ = 0;
+    std::size_t at_ = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const auto cp932 = platform::qt::createIconvTableDecoder("CP932");
+    fuzz::FuzzInput input(data, size);
+    std::vector<std::size_t> pieceSizes;
+    for (int i = 0; i < 3; ++i)
+        pieceSizes.push_back(input.byte() % 9 + 1);
+    const std::string_view bytes = input.rest();
+
+    std::u16string whole;
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kBom))
+        text::decodeUtf8(bytes.substr(kBom.size()), whole);
+    else if (text::isValidUtf8(bytes))
+        text::decodeUtf8(bytes, whole);
+    else
+        cp932->decode(bytes, whole);
+
+    MemoryFile file(bytes, pieceSizes);
+    const text::EntryStore entries = picker::readListFile(file, *cp932);
+    std::vector<std::u16string> lines;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        lines.push_back(entries.at(i));
+    fuzz::check(lines == fuzz::referenceSplit(whole), "the lines differ from the whole file's");
+    return 0;
+}

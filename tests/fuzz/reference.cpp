@@ -1,0 +1,73 @@
+#include "reference.h"
+
+namespace zembrel::fuzz {
+
+std::u16string referenceDecodeUtf8(std::string_view bytes, bool* invalid)
+{
+    std::u16string out;
+    if (invalid != nullptr)
+        *invalid = false;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = 0;
+        char32_t c = 0;
+        if (b < 0x80) {
+            length = 1;
+            c = b;
+        } else if (b >= 0xC0 && b < 0xE0) {
+            length = 2;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b < 0xF0) {
+            length = 3;
+            c = b & 0x0F;
+        } else if (b >= 0xF0 && b < 0xF8) {
+            length = 4;
+            c = b & 0x07;
+        }
+        bool valid = length != 0 && i + length <= bytes.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        valid = valid && c >= kSmallest[length] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+        if (!valid) {
+            if (invalid != nullptr)
+                *invalid = true;
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        if (c >= 0x10000) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+        i += length;
+    }
+    return out;
+}
+
+std::vector<std::u16string> referenceSplit(std::u16string_view text)
+{
+    std::vector<std::u16string> lines;
+    std::u16string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line.push_back(text[i]);
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace zembrel::fuzz

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Plain, slow forms of what the program does fast, written from the rules alone, for the
+// harnesses to compare against.
+namespace zembrel::fuzz {
+
+// UTF-8 to UTF-16, one code point at a time: a byte at which no shortest-form sequence of a
+// scalar value starts becomes one U+FFFD, and decoding goes on at the next byte. invalid, where
+// given, tells whether any byte was replaced.
+std::u16string referenceDecodeUtf8(std::string_view bytes, bool* invalid = nullptr);
+
+// The lines of text ending at CR LF, a lone CR or a lone LF; a line end at the very end starts
+// no further line.
+std::vector<std::u16string> referenceSplit(std::u16string_view text);
+
+} // namespace zembrel::fuzz

@@ -1,0 +1,41 @@
+// UTF-8 validation fed in pieces of any size, and decoding, against the plain reference; and
+// file names, which must come back to their very bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_input.h"
+#include "reference.h"
+#include "text/file_name.h"
+#include "text/utf8.h"
+
+using namespace zembrel;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::FuzzInput input(data, size);
+    const std::size_t piece = input.byte() % 32 + 1;
+    const std::string_view bytes = input.rest();
+
+    bool invalid = false;
+    const std::u16string expected = fuzz::referenceDecodeUtf8(bytes, &invalid);
+    // Appended after what out holds already.
+    std::u16string decoded = u"<";
+    text::decodeUtf8(bytes, decoded);
+    fuzz::check(decoded == u"<" + expected, "decodeUtf8 differs from the reference");
+
+    const bool valid = text::isValidUtf8(bytes);
+    fuzz::check(valid == !invalid, "isValidUtf8 differs from the reference");
+
+    text::Utf8Validator validator;
+    bool fed = true;
+    for (std::size_t at = 0; at < bytes.size(); at += piece)
+        fed = validator.feed(bytes.substr(at, piece)) && fed;
+    fuzz::check(validator.finish() == valid, "the validator fed in pieces differs from the whole");
+    fuzz::check(!valid || fed, "a piece of valid input was refused");
+
+    const std::u16string name = text::decodeUtf8Name(bytes);
+    fuzz::check(text::encodeUtf8Name(name) == bytes, "a file name does not come back to its bytes");
+    fuzz::check(text::displayName(name) == expected, "a file name is shown other than its text");
+    return 0;
+}
