@@ -18,11 +18,14 @@ protected:
     {
         WindowTest::SetUp();
         writeFile(QStringLiteral("faces.txt"), "(^_^)\r\n\r\n(T_T)\r\n");
+        // Longer than a row shows, so a copy of what the row shows would come out cut.
+        writeFile(QStringLiteral("long.txt"), "short\n" + longLine + "\n");
         start();
         clickFile(QStringLiteral("faces.txt"));
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     }
     static QString clipboard() { return QGuiApplication::clipboard()->text(); }
+    const QByteArray longLine = QByteArray("(^_^)") + QByteArray(5000, 'x') + "end";
 };
 
 TEST_F(PickAndCopy, SelectedEntryIsCopiedExactly)
@@ -74,6 +77,14 @@ TEST_F(PickAndCopy, KeyboardAloneDoesTheWholeRoad)
     copyButton()->setFocus();
     QTest::keyClick(copyButton(), Qt::Key_Space);
     EXPECT_EQ(clipboard(), QStringLiteral("(T_T)"));
+}
+
+TEST_F(PickAndCopy, CtrlCInTheEntryListCopiesTheWholeEntry)
+{
+    clickFile(QStringLiteral("long.txt"));
+    clickEntry(1);
+    QTest::keyClick(entries(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), QString::fromLatin1(longLine));
 }
 
 TEST_F(PickAndCopy, LongTextWrapsInsteadOfScrollingSideways)

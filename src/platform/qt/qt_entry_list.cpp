@@ -32,11 +32,17 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount({}))
+        if (!index.isValid() || index.row() >= rowCount({}))
+            return {};
+        const auto row = static_cast<std::size_t>(index.row());
+        // The whole entry, for copying the row with Ctrl+C.
+        if (role == Qt::EditRole)
+            return toQString(store_.at(row));
+        if (role != Qt::DisplayRole)
             return {};
         // A row shows a few hundred characters at most; laying out a whole 100 MB line to
         // elide it would freeze the view.
-        return toQString(store_.head(static_cast<std::size_t>(index.row()), kShownUnits));
+        return toQString(store_.head(row, kShownUnits));
     }
 
     // What typing in the view asks: the next row that starts with the text typed, without case.

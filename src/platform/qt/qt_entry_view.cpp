@@ -1,6 +1,9 @@
 #include "platform/qt/qt_entry_view.h"
 
+#include <QClipboard>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -15,6 +18,19 @@ UniformListView::UniformListView(QWidget* parent) : QListView(parent)
 {
     setVerticalScrollMode(ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void UniformListView::keyPressEvent(QKeyEvent* event)
+{
+    // QAbstractItemView copies the display text, which may be cut short.
+    if (event->matches(QKeySequence::Copy) && model() != nullptr) {
+        const auto text = model()->data(currentIndex(), Qt::EditRole);
+        if (text.canConvert<QString>())
+            QGuiApplication::clipboard()->setText(text.toString());
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 int UniformListView::rowCount() const

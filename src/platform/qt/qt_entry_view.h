@@ -9,7 +9,8 @@ namespace zembrel::platform::qt {
 // when the model changes (about 60 ns a row, a twentieth of a second for a million entries)
 // even with uniform item sizes; this view answers the same questions in constant time. It is a
 // QListView still, for the style, the accessibility of a list, and keyboard search; scrolling
-// goes by rows.
+// goes by rows. Ctrl+C copies the current row's whole text, which the model gives as its edit
+// role where the row shows only the start of a long text.
 class UniformListView : public QListView {
 public:
     explicit UniformListView(QWidget* parent);
@@ -21,6 +22,7 @@ public:
     void reset() override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
