@@ -7,10 +7,12 @@
 
 namespace zembrel::platform {
 
-// The largest list file the program reads. A list takes at most about twelve bytes of memory for
-// each byte of its file (a file of nothing but line ends: one entry record per byte), ordinary
-// text two to three; 128 MiB keeps even the worst list near a gigabyte and a half, and loads in
-// a few seconds. Larger files are refused before anything is read.
+// The largest list file the program reads, from a budget of about a gigabyte for one list. A list
+// keeps the file's bytes and four bytes for each line: at most five bytes of memory for each
+// byte of the file (a file of nothing but line ends), little more than one for ordinary text,
+// and while a row shows an entry its decoded text besides. 128 MiB keeps even the worst list
+// within the budget, with room for a second list while the first is replaced, and loads in
+// well under a second. Larger files are refused before anything is read.
 inline constexpr std::uint64_t kMaxListFileBytes = std::uint64_t{128} << 20;
 // How much of a file is read whose size the system gives as 0 although it holds data (the files
 // under /proc): such files are small, or endless.
