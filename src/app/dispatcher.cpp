@@ -2,6 +2,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "picker/navigation.h"
 
@@ -20,6 +21,18 @@ private:
     int& depth_;
 };
 
+// Marks a report as open for as long as it lives.
+class Reporting {
+public:
+    explicit Reporting(bool& reporting) : reporting_(reporting) { reporting_ = true; }
+    ~Reporting() { reporting_ = false; }
+    Reporting(const Reporting&) = delete;
+    Reporting& operator=(const Reporting&) = delete;
+
+private:
+    bool& reporting_;
+};
+
 } // namespace
 
 Dispatcher::Dispatcher(ui::Form1& form, std::span<const Binding> table) : form_(form), table_(table) {}
@@ -27,16 +40,24 @@ Dispatcher::Dispatcher(ui::Form1& form, std::span<const Binding> table) : form_(
 void Dispatcher::raise(std::size_t control, platform::ControlEvent event)
 {
     for (const auto& binding : table_) {
-        if (binding.control == control && binding.event == event) {
-            run([&] { binding.handler(form_); }, binding.subject);
+        if (binding.control != control || binding.event != event)
+            continue;
+        // While a report is open nothing else runs; but 終了 pressed then is not lost: the
+        // program ends once the report and the handler behind it are done.
+        if (reporting_) {
+            if (binding.handler == &onCommand2Pressed)
+                endAfterReport_ = true;
             return;
         }
+        run([&] { binding.handler(form_); }, binding.subject);
+        return;
     }
 }
 
 void Dispatcher::guard(const std::function<void()>& action)
 {
-    run(action, nullptr);
+    if (!reporting_)
+        run(action, nullptr);
 }
 
 void Dispatcher::run(const std::function<void()>& action, Subject subject)
@@ -53,6 +74,7 @@ void Dispatcher::run(const std::function<void()>& action, Subject subject)
         action();
         return;
     } catch (const platform::Failure& failure) {
+        const Reporting reporting(reporting_);
         if (failure.subject().empty()) {
             const auto named = subjectOf(subject);
             form_.system.report(platform::Failure(failure.number(), failure.description(), named));
@@ -60,13 +82,17 @@ void Dispatcher::run(const std::function<void()>& action, Subject subject)
             form_.system.report(failure);
         }
     } catch (const std::bad_alloc&) {
+        const Reporting reporting(reporting_);
         outOfMemory(subject);
     } catch (const std::length_error&) {
         // A string or vector asked to outgrow what it can ever hold (a line of a list file too
         // long for the address space): to the user that is memory running out too.
+        const Reporting reporting(reporting_);
         outOfMemory(subject);
     }
     recover();
+    if (std::exchange(endAfterReport_, false))
+        form_.system.end();
 }
 
 std::u16string Dispatcher::subjectOf(Subject subject)

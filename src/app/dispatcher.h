@@ -28,6 +28,9 @@ private:
     ui::Form1& form_;
     std::span<const Binding> table_;
     int depth_ = 0;
+    // A report is open; 終了 was pressed while it was.
+    bool reporting_ = false;
+    bool endAfterReport_ = false;
 };
 
 } // namespace zembrel::app

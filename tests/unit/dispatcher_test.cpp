@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -117,11 +119,16 @@ struct System final : platform::System {
         return file;
     }
     const platform::TextDecoder& legacyDecoder() const override { return latin1; }
-    void setClipboardText(std::u16string_view) override {}
+    void setClipboardText(std::u16string_view) override { ++copied; }
     void showBusy(bool on) noexcept override { busy.push_back(on); }
     void end() override { ++ended; }
+    // What the user does while the report is open.
+    std::function<void()> whileReporting;
+    int copied = 0;
     void report(const Failure& failure) override
     {
+        if (whileReporting)
+            whileReporting();
         reported.push_back(failure.number());
         subjects.push_back(failure.subject());
     }
@@ -207,6 +214,20 @@ TEST_F(DispatcherTest, ALargeListShowsTheBusyPointerUntilTheLoadIsOver)
     dispatcher.raise(control::File1, ControlEvent::FileSelected);
     // Shown, and taken back although the load failed (memory ran out).
     EXPECT_EQ(system.busy, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DispatcherTest, ExitPressedWhileAReportIsOpenEndsOnceItIsDone)
+{
+    folders.failOpen = true;
+    system.whileReporting = [&] {
+        dispatcher.raise(control::Command1, ControlEvent::Pressed);
+        dispatcher.raise(control::Command2, ControlEvent::Pressed);
+        EXPECT_EQ(system.ended, 0) << "ended while the report was open";
+    };
+    dispatcher.raise(control::Drive1, ControlEvent::DriveChanged);
+    EXPECT_EQ(system.reported, std::vector<long>{6});
+    EXPECT_EQ(system.ended, 1);
+    EXPECT_EQ(system.copied, 0); // nothing else runs while a report is open
 }
 
 TEST_F(DispatcherTest, ExitButtonEndsAndUnboundEventsDoNothing)

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_system.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
@@ -28,12 +29,13 @@ namespace zembrel::platform::qt {
 
 namespace {
 
-// While a report is open, the window behind it takes no input, as under a modal box; but a
-// request to close it is kept, not lost as Qt loses it for a window under a modal box, and the
-// program ends once the report and the handler behind it are done.
+// While a report is open, the window behind it takes no input, as under a modal box, except a
+// click on a button (see Dispatcher::raise); and a request to close it is kept, not lost as Qt
+// loses it for a window under a modal box, and the program ends once the report and the handler
+// behind it are done.
 class ReportModality final : public QObject {
 public:
-    explicit ReportModality(QWidget* window) : window_(window)
+    ReportModality(QWidget* window, QWidget* report) : window_(window), report_(report)
     {
         if (window_ != nullptr)
             QCoreApplication::instance()->installEventFilter(this);
@@ -63,7 +65,17 @@ protected:
             }
             return false;
         case QEvent::MouseButtonPress:
+            // As under a modal box, a click on the window brings the report back to the front
+            // with the keyboard focus.
+            QMetaObject::invokeMethod(report_, [report = report_] {
+                report->raise();
+                report->activateWindow();
+            }, Qt::QueuedConnection);
+            [[fallthrough]];
         case QEvent::MouseButtonRelease:
+            // A button may be pressed: the dispatcher runs nothing while a report is open,
+            // except that 終了 then ends the program once the report is done.
+            return qobject_cast<const QAbstractButton*>(widget) == nullptr;
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
         case QEvent::KeyPress:
@@ -85,6 +97,7 @@ protected:
 
 private:
     QWidget* window_;
+    QWidget* report_;
     bool closeRequested_ = false;
 };
 
@@ -169,7 +182,7 @@ void QtSystem::show(const Failure& failure)
     box.setTextFormat(Qt::PlainText); // a path may hold '<' or '&'
     // Not modal to Qt, which would drop a close request for the window: modal by the filter.
     box.setWindowModality(Qt::NonModal);
-    const ReportModality modality(reportParent_);
+    const ReportModality modality(reportParent_, &box);
     QEventLoop answered;
     QObject::connect(&box, &QDialog::finished, &answered, &QEventLoop::quit);
     box.show();
