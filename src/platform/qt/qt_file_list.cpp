@@ -46,9 +46,18 @@ void QtFileList::setPath(std::u16string_view path)
     const auto contents = readFolder(folder, pattern_, message::kCannotListFolder);
     const QSignalBlocker quiet(list_);
     list_->clear();
-    for (const auto& name : contents.files) {
-        auto* item = new QListWidgetItem(displayName(name), list_);
-        item->setData(kNameRole, name);
+    // The rows in one insertion (an item made with the list as its parent is inserted alone,
+    // and 50,000 insertions take half a second), then each row's exact name, which no view
+    // shows, so the view need not hear of it.
+    QStringList shown;
+    shown.reserve(contents.files.size());
+    for (const auto& name : contents.files)
+        shown.append(displayName(name));
+    list_->addItems(shown);
+    {
+        const QSignalBlocker quietModel(list_->model());
+        for (qsizetype i = 0; i < contents.files.size(); ++i)
+            list_->item(static_cast<int>(i))->setData(kNameRole, contents.files[i]);
     }
     list_->setCurrentRow(-1);
     path_ = folder;

@@ -102,13 +102,22 @@ void QtFolderList::show(const QString& path)
         item->setIcon(0, openIcon);
         parent = item;
     }
+    // The subfolders made whole first and added in one insertion: an item made with a parent in
+    // the tree is inserted alone, and every change to it after that reaches the view.
     const auto folder = toU16(path);
+    QList<QTreeWidgetItem*> subfolders;
+    subfolders.reserve(contents.folders.size());
     for (const auto& name : contents.folders) {
-        auto* item = new QTreeWidgetItem(parent);
+        auto* item = new QTreeWidgetItem;
         item->setText(0, displayName(name));
         item->setData(0, kPathRole, toQString(joinPath(folder, toU16(name), u'/')));
         item->setIcon(0, closedIcon);
+        subfolders.append(item);
     }
+    if (parent != nullptr)
+        parent->addChildren(subfolders);
+    else
+        qDeleteAll(subfolders);
     tree_->expandAll();
     tree_->setCurrentItem(parent);
     tree_->scrollToItem(parent);
