@@ -154,6 +154,7 @@ struct LoadResult {
     double wc = 0;
     double aboveIdleBytes = 0;
     double bytes = 0;
+    bool refused = false; // the program refused the file (over its size limit)
 };
 
 LoadResult measureFile(const Options& options, const Encoding& encoding, std::size_t lines, double bytes)
@@ -178,6 +179,15 @@ LoadResult measureFile(const Options& options, const Encoding& encoding, std::si
         iconvRuns.push_back(timeCommand(iconv));
         wcRuns.push_back(timeCommand(wc));
         last = parseFields(captureOutput(child));
+        if (last.count("refused") != 0) {
+            std::printf("  %s, %s lines, %.1f MiB: refused by the program (its report is above)\n", encoding.name,
+                        linesText(lines).c_str(), mebibytes(bytes));
+            std::fflush(stdout);
+            LoadResult refused;
+            refused.bytes = bytes;
+            refused.refused = true;
+            return refused;
+        }
         firstRuns.push_back(field(last, "first"));
         repeatRuns.push_back(field(last, "repeat"));
         memoryRuns.push_back((field(last, "peak") - field(last, "idle")) * 1024.0);
@@ -353,6 +363,11 @@ int runBenchmark(const Options& options)
             const auto& load = loads.at({encoding.name, lines});
             const bool goalSize = lines == kGoalLines;
             const std::string what = std::string(encoding.name) + ", " + linesText(lines) + " lines, ";
+            if (load.refused) {
+                table.push_back(Row{what + "first load (ms)", "refused", format("file %.0f MiB", mebibytes(load.bytes)),
+                                    std::nullopt, "", std::nullopt});
+                continue;
+            }
             std::optional<double> firstGoal;
             if (goalSize)
                 firstGoal = encoding.firstGoal;
@@ -368,15 +383,21 @@ int runBenchmark(const Options& options)
                                          mebibytes(load.bytes), 1.4));
             }
         }
-        // Linear: a first load costs as much per byte at the largest size as at a million lines.
-        const auto goal = loads.find({encoding.name, kGoalLines});
-        const auto largest = loads.find({encoding.name, options.sizes.back()});
-        if (goal != loads.end() && largest != loads.end() && options.sizes.back() > kGoalLines) {
-            const double perMiB = largest->second.first / mebibytes(largest->second.bytes);
-            const double goalPerMiB = goal->second.first / mebibytes(goal->second.bytes);
-            table.push_back(ratioRow(std::string(encoding.name) + ", first load per MiB at " +
-                                         linesText(options.sizes.back()) + " (ms)",
-                                     perMiB, "the same at 1,000,000", goalPerMiB, 1.25));
+        // Linear: a first load costs as much per byte at the largest size loaded as at the one
+        // below it (a million lines when more were loaded).
+        std::vector<std::size_t> loaded;
+        for (const auto lines : options.sizes) {
+            if (!loads.at({encoding.name, lines}).refused && lines >= 100'000)
+                loaded.push_back(lines);
+        }
+        if (loaded.size() >= 2) {
+            const auto& largest = loads.at({encoding.name, loaded.back()});
+            const auto& below = loads.at({encoding.name, loaded[loaded.size() - 2]});
+            table.push_back(ratioRow(std::string(encoding.name) + ", first load per MiB at " + linesText(loaded.back()) +
+                                         " (ms)",
+                                     largest.first / mebibytes(largest.bytes),
+                                     "the same at " + linesText(loaded[loaded.size() - 2]),
+                                     below.first / mebibytes(below.bytes), 1.25));
         }
     }
     if (keys) {

@@ -127,7 +127,7 @@ void BenchWindow::waitForRows(int rows, std::chrono::milliseconds limit) const
         // The rows reach the view once the selection handler has returned, from the queue.
         QCoreApplication::processEvents();
         if (!report_.isEmpty())
-            throw std::runtime_error("the window reported: " + report_.toStdString());
+            throw ReportShown("the window reported: " + report_.toStdString());
         if (model->rowCount() == rows)
             return;
         if (Clock::now() - start > limit) {

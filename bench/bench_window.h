@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 
 class QListView;
 class QListWidget;
@@ -19,6 +20,12 @@ class QtPlatform;
 }
 
 namespace zembrel::bench {
+
+// The program showed a failure report; what() gives its text.
+class ReportShown final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The real main window (QtPlatform and app::Application, as main builds them) on the process's
 // current folder, driven the way a user drives it: synthetic mouse clicks delivered to the
@@ -45,8 +52,8 @@ public:
     void openFolder(const QString& name) const;
     // Clicks an entry row, which must be in view.
     void clickEntry(int row) const;
-    // Runs queued work until the entry list's model holds rows rows; throws
-    // std::runtime_error if the window reported a failure or the limit passed.
+    // Runs queued work until the entry list's model holds rows rows; throws ReportShown if the
+    // window reported a failure, std::runtime_error if the limit passed.
     void waitForRows(int rows, std::chrono::milliseconds limit) const;
 
 private:

@@ -78,7 +78,16 @@ int runLoadChild(const QString& file, int rows, const QString& other, int otherR
     const auto idle = residentKiB();
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
-    const auto first = loadOnce(window, file, rows);
+    LoadTime first;
+    try {
+        first = loadOnce(window, file, rows);
+    } catch (const ReportShown& report) {
+        // The program refused the file (too large for it, say): news for the table, not a
+        // failure of the bench.
+        std::fprintf(stderr, "zembrel_bench: %s\n", report.what());
+        print("refused", 1);
+        return 0;
+    }
     const auto peak = peakResidentKiB();
     // Each page the load touches first costs a fault and a zeroed page; a later load in the
     // same process reuses the allocator's pages and pays for none, so this tells them apart.

@@ -11,6 +11,7 @@ namespace zembrel::bench {
 // time ("first", with "handler", "layout" and "paint" parts), the resident memory before it
 // ("idle") and at its peak ("peak", KiB), and the page faults it took ("faults"). Then loads
 // other (otherRows entries) and file again, repeats times, and prints the median ("repeat").
+// When the program refuses file with a report, prints "refused 1" and nothing else.
 int runLoadChild(const QString& file, int rows, const QString& other, int otherRows, int repeats);
 
 // Loads file (rows entries), selects its first entry and then times, runs times each and
