@@ -53,8 +53,9 @@ std::optional<std::string> fetch(xcb_connection_t* c, xcb_window_t window, xcb_a
         if (!reply || reply->type == incr)
             return std::nullopt;
         const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
+        // The value's length in bytes, whatever its format.
         const auto size = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
-        return std::string(bytes, size * (reply->format / 8));
+        return std::string(bytes, size);
     }
     return std::nullopt;
 }

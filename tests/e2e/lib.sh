@@ -105,6 +105,7 @@ e2e_cleanup() {
             tail -n 20 "$E2E_TMP/app.log" | sed 's/^/    /'
         fi
     fi
+    [[ -s "$E2E_TMP/standin.err" ]] && { e2e_log "stand-in output:"; sed "s/^/    /" "$E2E_TMP/standin.err"; }
     e2e_stop_pid "$APP_PID"
     local keeper
     for keeper in $(e2e_keeper_pids); do e2e_stop_pid "$keeper"; done
