@@ -108,8 +108,8 @@ std::u16string Dispatcher::subjectOf(Subject subject)
 
 void Dispatcher::outOfMemory(Subject subject)
 {
-    // What ran out was nearly always a list file too large: its partial entries hold the memory
-    // that reporting, and everything after, needs.
+    // What ran out was nearly always a list file too large: whatever the list still holds goes,
+    // so that reporting, and everything after, has memory.
     form_.List1.clear();
     form_.system.reportOutOfMemory(subjectOf(subject));
 }

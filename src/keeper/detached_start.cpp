@@ -141,7 +141,11 @@ std::string readLine(int fd, Clock::time_point deadline, bool& timedOut)
     }
 }
 
-// Waits for the child's end before the deadline; its wait status, or -1 if it still runs.
+constexpr int kStillRuns = -1;
+constexpr int kStatusLost = -2;
+
+// Waits for the child's end before the deadline; its wait status, kStillRuns if it still runs,
+// or kStatusLost if something else reaped it (a SIGCHLD handler).
 int waitForExit(pid_t pid, Clock::time_point deadline)
 {
     for (;;) {
@@ -150,9 +154,9 @@ int waitForExit(pid_t pid, Clock::time_point deadline)
         if (done == pid)
             return status;
         if (done < 0 && errno != EINTR)
-            return 0; // reaped elsewhere (a SIGCHLD handler); nothing more to learn
+            return kStatusLost;
         if (Clock::now() >= deadline)
-            return -1;
+            return kStillRuns;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
@@ -164,6 +168,19 @@ std::string describeExit(int status)
     if (WIFSIGNALED(status))
         return "it was ended by signal " + std::to_string(WTERMSIG(status));
     return "it ended";
+}
+
+// A descriptor at 3 or above: one that took a free 0, 1 or 2 would be left close-on-exec by the
+// child's dup2 onto itself, and could be overwritten by another of the three.
+int aboveStandard(int fd)
+{
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return moved;
 }
 
 } // namespace
@@ -185,14 +202,24 @@ StartResult startDetached(const std::string& program, const std::vector<std::str
         argv.push_back(arg.data());
     argv.push_back(nullptr);
 
+    // With SIGCHLD ignored (as whoever started the program may have left it) the system reaps
+    // children itself and their exit status is lost; it is needed below.
+    struct sigaction child {};
+    if (sigaction(SIGCHLD, nullptr, &child) == 0 && child.sa_handler == SIG_IGN) {
+        child.sa_handler = SIG_DFL;
+        sigaction(SIGCHLD, &child, nullptr);
+    }
+
     int inPipe[2], outPipe[2];
     if (pipe2(inPipe, O_CLOEXEC) != 0)
         return systemError("cannot make a pipe");
-    Fd inRead(inPipe[0]), inWrite(inPipe[1]);
+    Fd inRead(aboveStandard(inPipe[0])), inWrite(inPipe[1]);
     if (pipe2(outPipe, O_CLOEXEC) != 0)
         return systemError("cannot make a pipe");
-    Fd outRead(outPipe[0]), outWrite(outPipe[1]);
-    Fd null(open("/dev/null", O_RDWR | O_CLOEXEC));
+    Fd outRead(outPipe[0]), outWrite(aboveStandard(outPipe[1]));
+    Fd null(aboveStandard(open("/dev/null", O_RDWR | O_CLOEXEC)));
+    if (inRead.get() < 0 || outWrite.get() < 0)
+        return systemError("cannot make a pipe");
     if (null.get() < 0)
         return systemError("cannot open /dev/null");
 
@@ -212,7 +239,7 @@ StartResult startDetached(const std::string& program, const std::vector<std::str
 
     bool timedOut = false;
     std::string line;
-    int status = -1;
+    int status = kStillRuns;
     if (ready == ReadyWhen::FirstLine) {
         line = readLine(outRead.get(), deadline, timedOut);
         if (!timedOut && line == "ok" && written) {
@@ -221,8 +248,8 @@ StartResult startDetached(const std::string& program, const std::vector<std::str
         }
     } else {
         status = waitForExit(pid, deadline);
-        timedOut = status == -1;
-        if (!timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0 && written) {
+        timedOut = status == kStillRuns;
+        if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && written) {
             result.ok = true;
             return result;
         }
@@ -233,7 +260,7 @@ StartResult startDetached(const std::string& program, const std::vector<std::str
     }
 
     // Failed: the child is not left behind, whatever state it is in.
-    if (status == -1) {
+    if (status == kStillRuns) {
         kill(pid, SIGKILL);
         status = waitForExit(pid, Clock::now() + std::chrono::milliseconds(500));
     }
@@ -243,7 +270,9 @@ StartResult startDetached(const std::string& program, const std::vector<std::str
         result.error = line.substr(7);
     else if (!line.empty())
         result.error = line;
-    else if (status != -1)
+    else if (status == kStatusLost)
+        result.error = "its exit status was lost, so it may not serve the text";
+    else if (status != kStillRuns)
         result.error = describeExit(status);
     else
         result.error = "it gave no answer";

@@ -9,6 +9,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -17,8 +18,10 @@
 
 namespace {
 
-// Far above the entry box's limit; guards against being fed something that is not Zembrel.
-constexpr std::size_t maxInput = 16u << 20;
+// Above the longest text the program can copy (Ctrl+C in the entry list copies a whole entry,
+// and a list file of up to 128 MB grows by half in UTF-8); guards against being fed something
+// that is not Zembrel.
+constexpr std::size_t maxInput = std::size_t{256} << 20;
 
 bool readAll(int fd, std::string& out)
 {
@@ -33,8 +36,10 @@ bool readAll(int fd, std::string& out)
             return false;
         }
         out.append(buffer, static_cast<std::size_t>(n));
-        if (out.size() > maxInput)
+        if (out.size() > maxInput) {
+            errno = EFBIG;
             return false;
+        }
     }
 }
 
@@ -74,7 +79,8 @@ int main()
 
     std::string input;
     if (!readAll(STDIN_FILENO, input))
-        return fail("cannot read the text from standard input");
+        return fail(errno == EFBIG ? "the text is larger than 256 MiB"
+                                   : "cannot read the text from standard input");
     detach(STDIN_FILENO);
     const auto text = zembrel::keeper::unframeText(input);
     if (!text)
@@ -92,6 +98,11 @@ int main()
         // Blocked only now: until the keeper owns the clipboard, a signal ends it at once.
         sigprocmask(SIG_BLOCK, &stop, nullptr);
         const int stopFd = signalfd(-1, &stop, SFD_CLOEXEC);
+        if (stopFd < 0) {
+            // Blocked with nothing to read them, those signals could never end the keeper.
+            sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+            return fail("cannot watch for the signals that end it");
+        }
         say("ok");
         detach(STDOUT_FILENO);
         owner.serve(stopFd);

@@ -70,8 +70,11 @@ TEST_F(DetachedStart, GetsAllInputRunsDetachedAndHoldsNothingOfTheCaller)
 
     // Looked at once the shell has become the program that runs on.
     const fs::path proc = "/proc/" + std::to_string(result.pid);
-    for (int i = 0; i < 100 && fs::read_symlink(proc / "exe").filename() != "sleep"; ++i)
+    // The shell may still hold a descriptor of its own until it has run exec, which on a loaded
+    // machine can take a while.
+    for (int i = 0; i < 1000 && fs::read_symlink(proc / "exe").filename() != "sleep"; ++i)
         std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(fs::read_symlink(proc / "exe").filename(), "sleep") << "the shell never ran exec";
     std::vector<std::string> fds;
     for (const auto& entry : fs::directory_iterator(proc / "fd"))
         fds.push_back(entry.path().filename().string());
@@ -80,6 +83,27 @@ TEST_F(DetachedStart, GetsAllInputRunsDetachedAndHoldsNothingOfTheCaller)
     EXPECT_EQ(fs::read_symlink(proc / "fd/2"), "/dev/null");
     EXPECT_EQ(fs::read_symlink(proc / "cwd"), "/");
     EXPECT_EQ(getsid(result.pid), result.pid) << "not in a session of its own";
+}
+
+TEST_F(DetachedStart, WorksWhenTheCallerHasNoStandardInputAndIgnoresChildren)
+{
+    // A program started with standard input closed and SIGCHLD ignored, as some launchers leave
+    // it: the pipes would land on 0, and the system would reap the child out of our sight.
+    const int savedInput = dup(STDIN_FILENO);
+    close(STDIN_FILENO);
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGCHLD, &ignore, &before);
+    const auto firstLine = start(R"(cat > "$1/first"; echo ok; exec sleep 30)", "(^_^)", ReadyWhen::FirstLine);
+    const auto exited = start(R"(cat > "$1/exited"; exit 0)", "(T_T)", ReadyWhen::Exited);
+    dup2(savedInput, STDIN_FILENO);
+    close(savedInput);
+    sigaction(SIGCHLD, &before, nullptr);
+
+    ASSERT_TRUE(firstLine.ok) << firstLine.error;
+    EXPECT_EQ(read("first"), "(^_^)");
+    ASSERT_TRUE(exited.ok) << exited.error;
+    EXPECT_EQ(read("exited"), "(T_T)");
 }
 
 TEST_F(DetachedStart, ReportsWhyAProgramWasNotReady)
