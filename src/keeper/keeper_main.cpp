@@ -1,6 +1,10 @@
 // zembrel-clipboard-keeper: keeps Zembrel's copied text on the X11 clipboard after Zembrel ends.
 //
-// Zembrel starts it at exit, writes the text (see text_frame.h) to its standard input and waits
+//   zembrel-clipboard-keeper [--take-from WINDOW]
+//
+// Zembrel starts it at exit, naming the window through which it owns the clipboard (the keeper
+// takes the clipboard only from that window), writes the text (see text_frame.h) to its
+// standard input and waits
 // for one line on its standard output: "ok" once the keeper owns the clipboard, or
 // "error: why". It then serves the text until another program copies, the display goes away,
 // or it gets SIGTERM, SIGINT or SIGHUP.
@@ -11,6 +15,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "keeper/text_frame.h"
@@ -67,10 +74,31 @@ int fail(const std::string& why)
     return 1;
 }
 
+// The window named by --take-from, in any base strtoul reads ("0x1a00003" or decimal).
+std::optional<xcb_window_t> takeFromArgument(int argc, char* argv[], bool& ok)
+{
+    ok = true;
+    if (argc == 1)
+        return std::nullopt;
+    if (argc == 3 && std::strcmp(argv[1], "--take-from") == 0) {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long window = std::strtoul(argv[2], &end, 0);
+        if (errno == 0 && end != argv[2] && *end == '\0' && window != 0 && window <= 0xFFFFFFFFul)
+            return static_cast<xcb_window_t>(window);
+    }
+    ok = false;
+    return std::nullopt;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char* argv[])
 {
+    bool argumentsOk = false;
+    const auto takeFrom = takeFromArgument(argc, argv, argumentsOk);
+    if (!argumentsOk)
+        return fail("usage: zembrel-clipboard-keeper [--take-from WINDOW]");
     // A display that goes away must end the keeper through an error, not through SIGPIPE.
     signal(SIGPIPE, SIG_IGN);
     // Nothing of the caller's working folder stays busy (it may be on a medium to unmount).
@@ -93,7 +121,7 @@ int main()
     sigaddset(&stop, SIGHUP);
 
     try {
-        zembrel::keeper::X11ClipboardOwner owner{std::string(*text)};
+        zembrel::keeper::X11ClipboardOwner owner{std::string(*text), takeFrom};
         input = {};
         // Blocked only now: until the keeper owns the clipboard, a signal ends it at once.
         sigprocmask(SIG_BLOCK, &stop, nullptr);

@@ -43,7 +43,8 @@ void notifyRequestor(xcb_connection_t* connection, const xcb_selection_request_e
                    reinterpret_cast<const char*>(&notify));
 }
 
-X11ClipboardOwner::X11ClipboardOwner(std::string utf8, const char* display)
+X11ClipboardOwner::X11ClipboardOwner(std::string utf8, std::optional<xcb_window_t> takeFrom,
+                                     const char* display)
     : owner_(nullptr, &xcb_disconnect), utf8_(std::move(utf8)), latin1_(latin1FromUtf8(utf8_))
 {
     int screenNumber = 0;
@@ -76,10 +77,26 @@ X11ClipboardOwner::X11ClipboardOwner(std::string utf8, const char* display)
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
 
     ownedSince_ = serverTime();
-    xcb_set_selection_owner(connection_, window_, atoms_.clipboard, ownedSince_);
-    const auto owner = owned(xcb_get_selection_owner_reply(
-        connection_, xcb_get_selection_owner(connection_, atoms_.clipboard), nullptr));
-    if (!owner || owner->owner != window_)
+    auto currentOwner = [this]() -> std::optional<xcb_window_t> {
+        const auto reply = owned(xcb_get_selection_owner_reply(
+            connection_, xcb_get_selection_owner(connection_, atoms_.clipboard), nullptr));
+        if (!reply)
+            return std::nullopt;
+        return reply->owner;
+    };
+    if (takeFrom)
+        xcb_grab_server(connection_);
+    const bool stillTheirs = !takeFrom || currentOwner() == takeFrom;
+    if (stillTheirs)
+        xcb_set_selection_owner(connection_, window_, atoms_.clipboard, ownedSince_);
+    const auto owner = currentOwner();
+    if (takeFrom) {
+        xcb_ungrab_server(connection_);
+        xcb_flush(connection_);
+    }
+    if (!stillTheirs)
+        throw KeeperError("another program has copied since");
+    if (owner != window_)
         throw KeeperError("another program holds the clipboard");
 }
 

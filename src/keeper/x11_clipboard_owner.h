@@ -28,8 +28,11 @@ void notifyRequestor(xcb_connection_t* connection, const xcb_selection_request_e
 class X11ClipboardOwner {
 public:
     // Connects to the display (nullptr: $DISPLAY) and takes the clipboard with a server
-    // timestamp, checked by asking the server for the owner afterwards. Throws KeeperError.
-    X11ClipboardOwner(std::string utf8, const char* display = nullptr);
+    // timestamp, checked by asking the server for the owner afterwards. With takeFrom, only
+    // while that window still owns it (checked and taken under a server grab, so that nobody
+    // else's copy in between is overwritten). Throws KeeperError.
+    X11ClipboardOwner(std::string utf8, std::optional<xcb_window_t> takeFrom = std::nullopt,
+                      const char* display = nullptr);
     X11ClipboardOwner(const X11ClipboardOwner&) = delete;
     X11ClipboardOwner& operator=(const X11ClipboardOwner&) = delete;
 

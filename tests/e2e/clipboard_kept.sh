@@ -75,6 +75,14 @@ e2e_expect_clipboard 'by the but'
 e2e_copy_elsewhere 'after'
 e2e_expect_keepers 0 1
 
+# The keeper takes the clipboard only from the window it was told of: a copy made elsewhere
+# while the program was ending is not overwritten.
+e2e_copy_elsewhere 'copied while ending'
+answer="$(printf '4\nmine' | timeout 5 "$(dirname "$E2E_EXE")/zembrel-clipboard-keeper" --take-from 0x3fffff 2>/dev/null)" || true
+[[ "$answer" == 'error: another program has copied since' ]] || e2e_fail "the keeper answered [$answer]"
+e2e_expect_keepers 0 1
+e2e_expect_clipboard 'copied while ending'
+
 # Latin-1 text is offered as STRING too; SIGTERM ends the keeper.
 e2e_start_app
 e2e_type_and_copy 'café'

@@ -11,9 +11,12 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "keeper/detached_start.h"
 #include "keeper/text_frame.h"
@@ -51,24 +54,25 @@ void tell(const std::string& why)
     std::fprintf(stderr, "zembrel: the copied text is not kept after exit: %s\n", why.c_str());
 }
 
-bool x11ClipboardManagerRuns()
+// The window that owns the named X selection, or XCB_NONE; asked on Qt's own connection.
+xcb_window_t x11SelectionOwner(std::string_view name)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
     if (connection == nullptr)
-        return false;
-    static constexpr char name[] = "CLIPBOARD_MANAGER";
+        return XCB_NONE;
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name),
+        xcb_intern_atom_reply(connection,
+                              xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(name.size()), name.data()),
                               nullptr),
         &std::free);
     if (!atom || atom->atom == XCB_NONE)
-        return false;
+        return XCB_NONE;
     const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
         xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
                                       nullptr),
         &std::free);
-    return owner && owner->owner != XCB_NONE;
+    return owner ? owner->owner : XCB_NONE;
 }
 
 // Beside the program in the build tree; in the helper folder once installed.
@@ -127,7 +131,7 @@ void keepClipboardAfterExit()
     auto* clipboard = QGuiApplication::clipboard();
     facts.ownsCopiedText = clipboard->ownsClipboard();
     if (facts.ownsCopiedText && facts.session == ClipboardFacts::Session::X11)
-        facts.clipboardManager = x11ClipboardManagerRuns();
+        facts.clipboardManager = x11SelectionOwner("CLIPBOARD_MANAGER") != XCB_NONE;
     if (facts.ownsCopiedText && facts.session == ClipboardFacts::Session::Wayland)
         facts.waylandGlobals = waylandGlobals(probeLimit);
 
@@ -138,7 +142,10 @@ void keepClipboardAfterExit()
         if (program.isEmpty())
             tell("the clipboard keeper (zembrel-clipboard-keeper) is not installed");
         else
-            start(program, {}, keeper::frameText(utf8), keeper::ReadyWhen::FirstLine);
+            // The keeper takes the clipboard only from the window through which Qt holds it,
+            // so a copy made elsewhere in the meantime is not overwritten.
+            start(program, {"--take-from", std::to_string(x11SelectionOwner("CLIPBOARD"))},
+                  keeper::frameText(utf8), keeper::ReadyWhen::FirstLine);
         break;
     }
     case Handover::WaylandKeeper: {
