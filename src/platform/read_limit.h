@@ -34,8 +34,6 @@ public:
     // Counts bytes read. Throws Failure once a file without a size holds more than the program
     // reads.
     void add(std::size_t count);
-    // Reading starts again at the first byte.
-    void restart() noexcept { read_ = 0; }
     // The size the file had when it was opened; 0 where the system gives none.
     std::uint64_t size() const noexcept { return size_; }
 

@@ -23,8 +23,6 @@ public:
 
     // Reads up to size bytes into buffer; returns 0 only at the end of the file. Throws Failure.
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
-    // Reading starts again at the first byte. Throws Failure.
-    virtual void rewind() = 0;
     // The size the file had when it was opened.
     virtual std::uint64_t size() const = 0;
 };

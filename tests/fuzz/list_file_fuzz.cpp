@@ -33,7 +33,6 @@ public:
         at_ += count;
         return count;
     }
-    void rewind() override { at_ = 0; }
     std::uint64_t size() const override { return bytes_.size(); }
 
 private:

@@ -85,7 +85,6 @@ struct FourLines final : platform::InputFile {
         at += piece.size();
         return piece.size();
     }
-    void rewind() override { at = 0; }
     std::uint64_t size() const override { return told; }
     std::uint64_t told = bytes.size(); // the size the system says the file has
 };

@@ -60,7 +60,7 @@ protected:
     std::filesystem::path dir_;
 };
 
-TEST_F(PosixInputFileTest, ReadsRegularFileAndRewinds)
+TEST_F(PosixInputFileTest, ReadsRegularFile)
 {
     const std::string bytes("line\r\n\0\x83\x5C", 9);
     write("list.txt", bytes);
@@ -68,8 +68,6 @@ TEST_F(PosixInputFileTest, ReadsRegularFileAndRewinds)
     EXPECT_EQ(file->size(), bytes.size());
     EXPECT_EQ(readAll(*file), bytes);
     EXPECT_EQ(file->read(nullptr, 0), 0u);
-    file->rewind();
-    EXPECT_EQ(readAll(*file), bytes);
 }
 
 TEST_F(PosixInputFileTest, ReadsEmptyFile)
@@ -115,9 +113,6 @@ TEST_F(PosixInputFileTest, ReadsAGrowingFileAsItWasWhenOpened)
     write("growing.txt", "abc\n");
     const auto file = openPosixInputFile(path("growing.txt"), u"growing.txt");
     std::ofstream(path("growing.txt"), std::ios::binary | std::ios::app) << "def\n";
-    EXPECT_EQ(readAll(*file), "abc\n");
-    std::ofstream(path("growing.txt"), std::ios::binary | std::ios::app) << "ghi\n";
-    file->rewind();
     EXPECT_EQ(readAll(*file), "abc\n");
 }
 

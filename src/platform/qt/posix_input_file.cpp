@@ -63,13 +63,6 @@ std::size_t PosixInputFile::read(char* buffer, std::size_t size)
     }
 }
 
-void PosixInputFile::rewind()
-{
-    if (::lseek(fd_, 0, SEEK_SET) == -1)
-        fail(errno);
-    limit_.restart();
-}
-
 void PosixInputFile::fail(int error) const
 {
     throwErrnoFailure(error, message::kCannotReadFile, displayPath_);

@@ -21,7 +21,6 @@ public:
     ~PosixInputFile() override;
 
     std::size_t read(char* buffer, std::size_t size) override;
-    void rewind() override;
     std::uint64_t size() const override { return limit_.size(); }
 
 private:

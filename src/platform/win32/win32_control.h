@@ -51,8 +51,6 @@ public:
     // A key for a list box that asks for them (WM_VKEYTOITEM); -1 leaves it to the list box,
     // -2 says it is done.
     virtual LRESULT onKeyToItem(WORD) { return -1; }
-    // The control's own message, posted to the main window so that it runs after the handler.
-    virtual void onPosted() {}
 
 private:
     HWND handle_;

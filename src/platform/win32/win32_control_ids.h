@@ -18,8 +18,4 @@ constexpr int controlId(std::size_t layoutIndex)
     return kFirstControlId + static_cast<int>(layoutIndex);
 }
 
-// Posted to the main window with a control's ID as wParam: the control finishes work that has to
-// wait until the running handler returns.
-inline constexpr UINT kPostedToControl = WM_APP + 1;
-
 } // namespace zembrel::platform::win32

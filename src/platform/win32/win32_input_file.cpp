@@ -37,13 +37,6 @@ public:
 
     std::uint64_t size() const override { return limit_.size(); }
 
-    void rewind() override
-    {
-        if (!SetFilePointerEx(handle_, LARGE_INTEGER{}, nullptr, FILE_BEGIN))
-            fail(GetLastError());
-        limit_.restart();
-    }
-
 private:
     [[noreturn]] void fail(DWORD error) const
     {

@@ -281,10 +281,6 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         break;
-    case kPostedToControl:
-        if (auto* control = routing_ ? controlById(wParam) : nullptr)
-            control->onPosted();
-        return 0;
     case WM_ACTIVATE:
         // Coming back to the window puts the focus back where the user left it.
         if (LOWORD(wParam) == WA_INACTIVE) {

@@ -52,8 +52,6 @@ TEST_F(Win32InputFileTest, ReadsAGrowingFileAsItWasWhenOpened)
     const auto file = openWin32InputFile(path_);
     append("def\r\n");
     EXPECT_EQ(readAll(*file), "abc\r\n");
-    file->rewind();
-    EXPECT_EQ(readAll(*file), "abc\r\n");
 }
 
 TEST_F(Win32InputFileTest, RefusesAFileLargerThanTheProgramReadsBeforeReading)
