@@ -7,32 +7,10 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "reference.h"
 #include "text/line_splitter.h"
 
 using namespace zembrel;
-
-namespace {
-
-std::vector<std::string> plainSplit(std::string_view bytes)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line.push_back(bytes[i]);
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -43,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bytes.push_back(data[i] < 0x80 ? kBytes[data[i] % sizeof kBytes] : static_cast<char>(data[i]));
     }
     const text::LineStarts starts = text::findLineStarts(bytes);
-    const auto expected = plainSplit(bytes);
+    const auto expected = fuzz::referenceSplit(bytes);
     const std::size_t lines = starts.size() == 0 ? 0 : starts.size() - 1;
     fuzz::check(lines == expected.size(), "the number of lines differs");
     for (std::size_t i = 0; i < expected.size(); ++i) {

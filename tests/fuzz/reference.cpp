@@ -51,13 +51,16 @@ std::u16string referenceDecodeUtf8(std::string_view bytes, bool* invalid)
     return out;
 }
 
-std::vector<std::u16string> referenceSplit(std::u16string_view text)
+namespace {
+
+template <typename Char>
+std::vector<std::basic_string<Char>> splitLines(std::basic_string_view<Char> text)
 {
-    std::vector<std::u16string> lines;
-    std::u16string line;
+    std::vector<std::basic_string<Char>> lines;
+    std::basic_string<Char> line;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') {
-            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        if (text[i] == Char('\r') || text[i] == Char('\n')) {
+            if (text[i] == Char('\r') && i + 1 < text.size() && text[i + 1] == Char('\n'))
                 ++i;
             lines.push_back(line);
             line.clear();
@@ -68,6 +71,18 @@ std::vector<std::u16string> referenceSplit(std::u16string_view text)
     if (!line.empty())
         lines.push_back(line);
     return lines;
+}
+
+} // namespace
+
+std::vector<std::u16string> referenceSplit(std::u16string_view text)
+{
+    return splitLines(text);
+}
+
+std::vector<std::string> referenceSplit(std::string_view bytes)
+{
+    return splitLines(bytes);
 }
 
 } // namespace zembrel::fuzz

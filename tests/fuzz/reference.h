@@ -13,8 +13,9 @@ namespace zembrel::fuzz {
 // given, tells whether any byte was replaced.
 std::u16string referenceDecodeUtf8(std::string_view bytes, bool* invalid = nullptr);
 
-// The lines of text ending at CR LF, a lone CR or a lone LF; a line end at the very end starts
-// no further line.
+// The lines of text (decoded, or a file's bytes) ending at CR LF, a lone CR or a lone LF; a line
+// end at the very end starts no further line.
 std::vector<std::u16string> referenceSplit(std::u16string_view text);
+std::vector<std::string> referenceSplit(std::string_view bytes);
 
 } // namespace zembrel::fuzz
