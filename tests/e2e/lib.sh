@@ -185,8 +185,10 @@ e2e_key() { # KEY...   e.g. e2e_key Home Down; e2e_key ctrl+a
     sleep 0.15
 }
 
+# A character the keymap lacks is typed by remapping a spare key; on a loaded machine the
+# program may read a key before it has taken in the new map, so the keys go at a pace it keeps.
 e2e_type() { # TEXT   typed into the focused control (Japanese works)
-    timeout 30 xdotool type --delay 40 -- "$1" || e2e_fail "xdotool type failed"
+    timeout 30 xdotool type --delay 100 -- "$1" || e2e_fail "xdotool type failed"
     sleep 0.2
 }
 
