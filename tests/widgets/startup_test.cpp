@@ -96,6 +96,34 @@ TEST_F(StartUp, FileListShowsTheStartFoldersListFilesOnly)
     EXPECT_TRUE(entryBox()->toPlainText().isEmpty());
 }
 
+TEST_F(StartUp, LinksAreListedAsWhatTheyLeadTo)
+{
+    writeFile(QStringLiteral("real.txt"), "r");
+    makeFolder(QStringLiteral("real"));
+    const struct {
+        const char* name;
+        const char* target;
+    } links[] = {
+        {"to-file.txt", "real.txt"},
+        {"to-folder", "real"},
+        {"folder-link.txt", "real"}, // a folder, whatever its name
+        {"dangling.txt", "gone"},
+        {"dangling", "gone"},
+    };
+    for (const auto& link : links)
+        ASSERT_TRUE(QFile::link(QString::fromLatin1(link.target), pathOf(QString::fromLatin1(link.name))));
+
+    start();
+    EXPECT_EQ(fileNames(), (QStringList{QStringLiteral("real.txt"), QStringLiteral("to-file.txt")}));
+    const auto* open = folders()->currentItem();
+    ASSERT_NE(open, nullptr);
+    QStringList subfolders;
+    for (int i = 0; i < open->childCount(); ++i)
+        subfolders.append(open->child(i)->text(0));
+    EXPECT_EQ(subfolders, (QStringList{QStringLiteral("folder-link.txt"), QStringLiteral("real"),
+                                       QStringLiteral("to-folder")}));
+}
+
 TEST_F(StartUp, ExitButtonEndsTheEventLoopWithStatusZero)
 {
     writeFile(QStringLiteral("a.txt"), "x\r\ny\r\n");

@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -172,6 +173,10 @@ std::string FileNameCodec::encode(const QString& name) const
 
 QString displayName(const QString& name)
 {
+    // Only a surrogate can be shown otherwise: without one the name is its own, unchanged and
+    // uncopied (a folder of 50,000 names would make 50,000 copies).
+    if (std::none_of(name.begin(), name.end(), [](QChar c) { return c.isSurrogate(); }))
+        return name;
     return toQString(text::displayName(
         std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()), static_cast<std::size_t>(name.size()))));
 }

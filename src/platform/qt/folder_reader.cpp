@@ -2,12 +2,15 @@
 
 #include <QCollator>
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,9 +23,9 @@ namespace zembrel::platform::qt {
 
 namespace {
 
-[[noreturn]] void fail(const std::error_code& error, const QString& path, std::u16string_view text)
+[[noreturn]] void fail(int error, const QString& path, std::u16string_view text)
 {
-    throwFailure(error.value(), text, systemErrorText(error.value()), toU16(path));
+    throwFailure(error, text, systemErrorText(error), toU16(path));
 }
 
 QCollator collatorForPeople()
@@ -77,37 +80,86 @@ private:
     std::vector<QRegularExpression> expressions_;
 };
 
+enum class Kind { Folder, File, Other };
+
+// The listing says what each entry is; only a link (or an entry of a file system that does not
+// say) is asked about, following the link, so a large folder costs no stat a name (50,000 names:
+// 25 ms, against 90 to 130). A dangling link is neither.
+Kind kindOf(int folder, const dirent& entry)
+{
+    switch (entry.d_type) {
+    case DT_DIR: return Kind::Folder;
+    case DT_REG: return Kind::File;
+    case DT_LNK:
+    case DT_UNKNOWN: {
+        struct stat status {};
+        if (fstatat(folder, entry.d_name, &status, 0) != 0)
+            return Kind::Other;
+        return S_ISDIR(status.st_mode) ? Kind::Folder : S_ISREG(status.st_mode) ? Kind::File : Kind::Other;
+    }
+    default: return Kind::Other;
+    }
+}
+
+QString decodedName(std::string_view bytes)
+{
+    // Most names are ASCII, which every character set names may be in spells alike.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return FileNameCodec::current().decodeToQString(bytes);
+}
+
+struct FolderCloser {
+    void operator()(DIR* folder) const { closedir(folder); }
+};
+
+// Calls take(kind, name bytes) for every entry of path that is not hidden, in the system's order.
+template <typename Take>
+void forEachEntry(const QString& path, std::u16string_view failureText, Take take)
+{
+    const std::unique_ptr<DIR, FolderCloser> folder(opendir(FileNameCodec::current().encode(path).c_str()));
+    if (folder == nullptr)
+        fail(errno, path, failureText);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(folder.get());
+        if (entry == nullptr)
+            break;
+        // A dot is a dot in every character set names may be in: hidden, and "." and "..".
+        if (entry->d_name[0] != '.')
+            take([&] { return kindOf(dirfd(folder.get()), *entry); }, std::string_view(entry->d_name));
+    }
+    if (errno != 0)
+        fail(errno, path, failureText);
+}
+
 } // namespace
 
-FolderContents readFolder(const QString& path, const QString& pattern, std::u16string_view failureText)
+QStringList readSubfolders(const QString& path, std::u16string_view failureText)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const auto& codec = FileNameCodec::current();
-    fs::directory_iterator it(fs::path(codec.encode(path)), error);
-    if (error)
-        fail(error, path, failureText);
+    QStringList folders;
+    forEachEntry(path, failureText, [&folders](const auto& kind, std::string_view name) {
+        if (kind() == Kind::Folder)
+            folders.append(decodedName(name));
+    });
+    sortForPeople(folders);
+    return folders;
+}
 
+QStringList readFiles(const QString& path, const QString& pattern, std::u16string_view failureText)
+{
+    QStringList files;
     const NameMatcher matcher(pattern);
-    FolderContents contents;
-    for (const fs::directory_iterator end; it != end; it.increment(error)) {
-        const auto name = codec.decodeToQString(it->path().filename().native());
-        if (name.startsWith(QLatin1Char('.')))
-            continue;
-        // The listing says what each entry is; only a link is followed (a dangling one is skipped),
-        // so a large folder costs no stat a name (50,000 names: 25 ms, against 90 to 130).
-        std::error_code typeError;
-        if (it->is_directory(typeError))
-            contents.folders.append(name);
+    forEachEntry(path, failureText, [&](const auto& kind, std::string_view name) {
+        if (pattern.isEmpty() || kind() != Kind::File)
+            return;
+        auto decoded = decodedName(name);
         // Matched as shown: a regular expression takes no lone surrogate.
-        else if (it->is_regular_file(typeError) && !pattern.isEmpty() && matcher.matches(displayName(name)))
-            contents.files.append(name);
-    }
-    if (error)
-        fail(error, path, failureText);
-    sortForPeople(contents.folders);
-    sortForPeople(contents.files);
-    return contents;
+        if (matcher.matches(displayName(decoded)))
+            files.append(std::move(decoded));
+    });
+    sortForPeople(files);
+    return files;
 }
 
 } // namespace zembrel::platform::qt

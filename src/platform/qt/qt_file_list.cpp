@@ -43,21 +43,21 @@ std::u16string QtFileList::path() const
 void QtFileList::setPath(std::u16string_view path)
 {
     const auto folder = toQString(path);
-    const auto contents = readFolder(folder, pattern_, message::kCannotListFolder);
+    const auto files = readFiles(folder, pattern_, message::kCannotListFolder);
     const QSignalBlocker quiet(list_);
     list_->clear();
     // The rows in one insertion (an item made with the list as its parent is inserted alone,
     // and 50,000 insertions take half a second), then each row's exact name, which no view
     // shows, so the view need not hear of it.
     QStringList shown;
-    shown.reserve(contents.files.size());
-    for (const auto& name : contents.files)
+    shown.reserve(files.size());
+    for (const auto& name : files)
         shown.append(displayName(name));
     list_->addItems(shown);
     {
         const QSignalBlocker quietModel(list_->model());
-        for (qsizetype i = 0; i < contents.files.size(); ++i)
-            list_->item(static_cast<int>(i))->setData(kNameRole, contents.files[i]);
+        for (qsizetype i = 0; i < files.size(); ++i)
+            list_->item(static_cast<int>(i))->setData(kNameRole, files[i]);
     }
     list_->setCurrentRow(-1);
     path_ = folder;

@@ -19,7 +19,42 @@ namespace zembrel::platform::qt {
 
 namespace {
 
-constexpr int kPathRole = Qt::UserRole;
+// A row that holds only what it shows, the path it opens and its icon, which it hands out
+// itself. A plain item keeps each as a value of its own, set one by one: for a folder of 50,000
+// subfolders that made most of the time of building its rows, and of freeing them.
+class FolderRow final : public QTreeWidgetItem {
+public:
+    FolderRow(int type, QString shown, QString opens, QIcon icon)
+        : QTreeWidgetItem(type), shown_(std::move(shown)), opens_(std::move(opens)), icon_(std::move(icon))
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+            return shown_;
+        if (column == 0 && role == Qt::DecorationRole)
+            return icon_;
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    // A subfolder's row knows its name only, its folder being the one open (paths are made
+    // when asked, for one row, not for 50,000).
+    QString opens(const QString& openFolder) const
+    {
+        if (type() == kSubfolder)
+            return toQString(joinPath(toU16(openFolder), toU16(opens_), u'/'));
+        return opens_;
+    }
+
+    static constexpr int kOnTheWay = UserType; // the root, and each folder down to the open one
+    static constexpr int kSubfolder = UserType + 1;
+
+private:
+    QString shown_;
+    QString opens_;
+    QIcon icon_;
+};
 
 QString absoluteFolder(const QString& path)
 {
@@ -54,7 +89,7 @@ QtFolderList::QtFolderList(std::size_t control, QWidget* parent)
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(tree_, &QTreeWidget::itemActivated, tree_, [this](QTreeWidgetItem* item) {
         // Later, because opening a folder rebuilds the very items whose signal is being sent.
-        const auto target = toU16(item->data(0, kPathRole).toString());
+        const auto target = toU16(static_cast<const FolderRow*>(item)->opens(path_));
         QMetaObject::invokeMethod(
             tree_, [this, target] { guard([this, &target] { setPath(target); }); },
             Qt::QueuedConnection);
@@ -87,38 +122,36 @@ void QtFolderList::openNearest(std::u16string_view path)
 
 void QtFolderList::show(const QString& path)
 {
-    const auto contents = readFolder(path, {}, message::kCannotOpenFolder);
+    const auto subfolders = readSubfolders(path, message::kCannotOpenFolder);
 
     const auto* style = QApplication::style();
     const auto openIcon = style->standardIcon(QStyle::SP_DirOpenIcon);
     const auto closedIcon = style->standardIcon(QStyle::SP_DirClosedIcon);
 
     tree_->clear();
+    QList<QTreeWidgetItem*> chain;
     QTreeWidgetItem* parent = nullptr;
     for (const auto& folder : foldersDownTo(path)) {
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
-        item->setText(0, displayName(folder == QLatin1String("/") ? folder : folder.section(QLatin1Char('/'), -1)));
-        item->setData(0, kPathRole, folder);
-        item->setIcon(0, openIcon);
+        const auto shown = displayName(folder == QLatin1String("/") ? folder : folder.section(QLatin1Char('/'), -1));
+        auto* item = new FolderRow(FolderRow::kOnTheWay, shown, folder, openIcon);
+        if (parent != nullptr)
+            parent->addChild(item);
+        else
+            tree_->addTopLevelItem(item);
+        chain.append(item);
         parent = item;
     }
     // The subfolders made whole first and added in one insertion: an item made with a parent in
-    // the tree is inserted alone, and every change to it after that reaches the view.
-    const auto folder = toU16(path);
-    QList<QTreeWidgetItem*> subfolders;
-    subfolders.reserve(contents.folders.size());
-    for (const auto& name : contents.folders) {
-        auto* item = new QTreeWidgetItem;
-        item->setText(0, displayName(name));
-        item->setData(0, kPathRole, toQString(joinPath(folder, toU16(name), u'/')));
-        item->setIcon(0, closedIcon);
-        subfolders.append(item);
-    }
-    if (parent != nullptr)
-        parent->addChildren(subfolders);
-    else
-        qDeleteAll(subfolders);
-    tree_->expandAll();
+    // the tree is inserted alone.
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(subfolders.size());
+    for (const auto& name : subfolders)
+        rows.append(new FolderRow(FolderRow::kSubfolder, displayName(name), name, closedIcon));
+    parent->addChildren(rows);
+    // Only the folders on the way down have rows under them; expanding all would visit the
+    // subfolders too.
+    for (auto* item : chain)
+        item->setExpanded(true);
     tree_->setCurrentItem(parent);
     tree_->scrollToItem(parent);
     path_ = path;
