@@ -14,13 +14,6 @@
 
 namespace zembrel::platform::qt {
 
-namespace {
-
-// The name exactly as the system has it; the row shows it as a person reads it.
-constexpr int kNameRole = Qt::UserRole;
-
-} // namespace
-
 QtFileList::QtFileList(std::size_t control, QString pattern, QWidget* parent)
     : EventSource(control), list_(new WholeFrame<QListWidget>(parent)), pattern_(std::move(pattern))
 {
@@ -43,22 +36,18 @@ std::u16string QtFileList::path() const
 void QtFileList::setPath(std::u16string_view path)
 {
     const auto folder = toQString(path);
-    const auto files = readFiles(folder, pattern_, message::kCannotListFolder);
+    auto files = readFiles(folder, pattern_, message::kCannotListFolder);
     const QSignalBlocker quiet(list_);
+    names_.clear();
     list_->clear();
-    // The rows in one insertion (an item made with the list as its parent is inserted alone,
-    // and 50,000 insertions take half a second), then each row's exact name, which no view
-    // shows, so the view need not hear of it.
+    // The rows in one insertion: an item made with the list as its parent is inserted alone,
+    // and 50,000 insertions take half a second.
     QStringList shown;
     shown.reserve(files.size());
     for (const auto& name : files)
         shown.append(displayName(name));
     list_->addItems(shown);
-    {
-        const QSignalBlocker quietModel(list_->model());
-        for (qsizetype i = 0; i < files.size(); ++i)
-            list_->item(static_cast<int>(i))->setData(kNameRole, files[i]);
-    }
+    names_ = std::move(files);
     list_->setCurrentRow(-1);
     path_ = folder;
 }
@@ -66,7 +55,10 @@ void QtFileList::setPath(std::u16string_view path)
 std::u16string QtFileList::selectedName() const
 {
     const auto selected = list_->selectedItems();
-    return selected.isEmpty() ? std::u16string() : toU16(selected.first()->data(kNameRole).toString());
+    if (selected.isEmpty())
+        return {};
+    const auto row = list_->row(selected.first());
+    return row >= 0 && row < names_.size() ? toU16(names_[row]) : std::u16string();
 }
 
 } // namespace zembrel::platform::qt

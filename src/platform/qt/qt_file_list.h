@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/controls.h"
 #include "platform/event_source.h"
@@ -24,6 +25,10 @@ public:
 
 private:
     QListWidget* list_;
+    // Row by row, the names exactly as the system has them; the rows show them as a person
+    // reads them. Kept beside the rows, not in them: setting a value on each of 50,000 rows
+    // costs as much as making them.
+    QStringList names_;
     QString pattern_;
     QString path_;
 };
