@@ -5,14 +5,8 @@ namespace zembrel::picker {
 void openAtStart(ui::Form1& form)
 {
     form.Dir1.openNearest(form.system.currentFolder());
-    const auto folder = form.Dir1.path();
-    try {
-        form.File1.setPath(folder);
-    } catch (const platform::Failure&) {
-        // The folder list has found the nearest readable folder; an empty list is all that can
-        // be shown if it vanished since.
-    }
-    form.Drive1.showDriveOf(folder);
+    form.File1.show(form.Dir1.listing());
+    form.Drive1.showDriveOf(form.Dir1.path());
 }
 
 void onDrive1Changed(ui::Form1& form)
@@ -22,7 +16,8 @@ void onDrive1Changed(ui::Form1& form)
 
 void onDir1PathChanged(ui::Form1& form)
 {
-    form.File1.setPath(form.Dir1.path());
+    // The folder list has just read the folder: its reading, not another one, gives the files.
+    form.File1.show(form.Dir1.listing());
 }
 
 void keepDriveInStep(ui::Form1& form)

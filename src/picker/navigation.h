@@ -9,7 +9,8 @@ namespace zembrel::picker {
 void openAtStart(ui::Form1& form);
 // Drive1 changed: the folder list follows the drive list (and, nested, the file list follows).
 void onDrive1Changed(ui::Form1& form);
-// Dir1 path changed: the file list follows the folder list. Never loads a list file.
+// Dir1 path changed: the file list follows the folder list, showing the files of the reading
+// the folder list made of the folder. Never loads a list file.
 void onDir1PathChanged(ui::Form1& form);
 // After a failed navigation: the drive list shows the drive of the folder that is really open.
 void keepDriveInStep(ui::Form1& form);

@@ -32,10 +32,28 @@ protected:
     ~DriveList() = default;
 };
 
+// One reading of a folder, made by the folder list when it opens the folder: its subfolders for
+// the folder list, its files for the file list, so that the two show the same moment and the
+// folder is read once. What it holds besides the folder is the backend's own.
+class FolderListing {
+public:
+    virtual ~FolderListing() = default;
+    // The folder that was read, as FolderList::path gives it.
+    virtual std::u16string folder() const = 0;
+
+protected:
+    FolderListing() = default;
+    FolderListing(const FolderListing&) = default;
+    FolderListing& operator=(const FolderListing&) = default;
+};
+
 class FolderList : public Control {
 public:
     // The open folder; never empty.
     virtual std::u16string path() const = 0;
+    // What the open folder held when it was opened (nothing, where nothing could be read); valid
+    // until the list opens another folder.
+    virtual const FolderListing& listing() const = 0;
     // Opens path (a drive opens at its current folder). Raises path changed before it returns,
     // also when the path stays the same.
     virtual void setPath(std::u16string_view path) = 0;
@@ -51,8 +69,9 @@ class FileList : public Control {
 public:
     // The folder whose list files are shown; may or may not end with the separator.
     virtual std::u16string path() const = 0;
-    // Shows the list files of path and selects none; raises no event.
-    virtual void setPath(std::u16string_view path) = 0;
+    // Shows the list files of the folder that listing was read from, and selects none; raises
+    // no event.
+    virtual void show(const FolderListing& listing) = 0;
     // The selected file's name without its folder; empty when none is selected.
     virtual std::u16string selectedName() const = 0;
 

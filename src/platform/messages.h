@@ -12,7 +12,6 @@
 namespace zembrel::platform::message {
 
 inline constexpr std::u16string_view kCannotOpenFolder = u"フォルダーを開けませんでした。";
-inline constexpr std::u16string_view kCannotListFolder = u"フォルダーの内容を読めませんでした。";
 inline constexpr std::u16string_view kCannotOpenFile = u"ファイルを開けませんでした。";
 inline constexpr std::u16string_view kNotARegularFile = u"通常のファイルではないので開けませんでした。";
 inline constexpr std::u16string_view kCannotReadFile = u"ファイルを読み込めませんでした。";

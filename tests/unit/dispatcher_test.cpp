@@ -30,30 +30,37 @@ struct Drives final : platform::DriveList {
     void showDriveOf(std::u16string_view path) override { selected = path; }
 };
 
+struct Listing final : platform::FolderListing {
+    std::u16string read;
+    std::u16string folder() const override { return read; }
+};
+
 struct Folders final : platform::FolderList {
     platform::EventSink* sink = nullptr;
     std::u16string current = u"/home/me";
+    Listing opened;
     bool failOpen = false;
     std::u16string path() const override { return current; }
+    const platform::FolderListing& listing() const override { return opened; }
     void setPath(std::u16string_view path) override
     {
         if (failOpen)
             throw Failure(6, u"not ready", std::u16string(path));
-        current = path;
+        current = opened.read = path;
         sink->raise(control::Dir1, ControlEvent::PathChanged);
     }
-    void openNearest(std::u16string_view path) override { current = path; }
+    void openNearest(std::u16string_view path) override { current = opened.read = path; }
 };
 
 struct Files final : platform::FileList {
     std::u16string current = u"/home/me";
     bool failList = false;
     std::u16string path() const override { return current; }
-    void setPath(std::u16string_view path) override
+    void show(const platform::FolderListing& listing) override
     {
         if (failList)
-            throw Failure(13, u"denied", std::u16string(path));
-        current = path;
+            throw Failure(8, u"no memory for the names", listing.folder());
+        current = listing.folder();
     }
     std::u16string selectedName() const override { return u"a.txt"; }
 };
@@ -175,7 +182,7 @@ TEST_F(DispatcherTest, FailureInTheNestedHandlerIsReportedOnceByTheOutermost)
     files.failList = true;
     drives.selected = u"/media/stick";
     dispatcher.raise(control::Drive1, ControlEvent::DriveChanged);
-    EXPECT_EQ(system.reported, std::vector<long>{13});
+    EXPECT_EQ(system.reported, std::vector<long>{8});
     // The folder list moved; the file list, which could not follow, is as it was.
     EXPECT_EQ(folders.current, u"/media/stick");
     EXPECT_EQ(files.current, u"/home/me");

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -113,53 +112,53 @@ struct FolderCloser {
     void operator()(DIR* folder) const { closedir(folder); }
 };
 
-// Calls take(kind, name bytes) for every entry of path that is not hidden, in the system's order.
-template <typename Take>
-void forEachEntry(const QString& path, std::u16string_view failureText, Take take)
+} // namespace
+
+std::u16string QtFolderListing::folder() const
+{
+    return toU16(path);
+}
+
+QtFolderListing readFolder(const QString& path, std::u16string_view failureText)
 {
     const std::unique_ptr<DIR, FolderCloser> folder(opendir(FileNameCodec::current().encode(path).c_str()));
     if (folder == nullptr)
         fail(errno, path, failureText);
+    QtFolderListing listing;
+    listing.path = path;
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(folder.get());
         if (entry == nullptr)
             break;
         // A dot is a dot in every character set names may be in: hidden, and "." and "..".
-        if (entry->d_name[0] != '.')
-            take([&] { return kindOf(dirfd(folder.get()), *entry); }, std::string_view(entry->d_name));
+        if (entry->d_name[0] == '.')
+            continue;
+        const auto kind = kindOf(dirfd(folder.get()), *entry);
+        if (kind == Kind::Folder)
+            listing.subfolders.append(decodedName(entry->d_name));
+        else if (kind == Kind::File)
+            listing.files.append(decodedName(entry->d_name));
     }
     if (errno != 0)
         fail(errno, path, failureText);
+    sortForPeople(listing.subfolders);
+    return listing;
 }
 
-} // namespace
-
-QStringList readSubfolders(const QString& path, std::u16string_view failureText)
+QStringList matchingFiles(const QStringList& files, const QString& pattern)
 {
-    QStringList folders;
-    forEachEntry(path, failureText, [&folders](const auto& kind, std::string_view name) {
-        if (kind() == Kind::Folder)
-            folders.append(decodedName(name));
-    });
-    sortForPeople(folders);
-    return folders;
-}
-
-QStringList readFiles(const QString& path, const QString& pattern, std::u16string_view failureText)
-{
-    QStringList files;
+    QStringList matching;
+    if (pattern.isEmpty())
+        return matching;
     const NameMatcher matcher(pattern);
-    forEachEntry(path, failureText, [&](const auto& kind, std::string_view name) {
-        if (pattern.isEmpty() || kind() != Kind::File)
-            return;
-        auto decoded = decodedName(name);
+    for (const auto& name : files) {
         // Matched as shown: a regular expression takes no lone surrogate.
-        if (matcher.matches(displayName(decoded)))
-            files.append(std::move(decoded));
-    });
-    sortForPeople(files);
-    return files;
+        if (matcher.matches(displayName(name)))
+            matching.append(name);
+    }
+    sortForPeople(matching);
+    return matching;
 }
 
 } // namespace zembrel::platform::qt

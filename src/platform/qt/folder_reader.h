@@ -3,18 +3,30 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
 #include <string_view>
 
-// Names exactly as the system has them (see FileNameCodec), sorted as a person expects, hidden
-// entries (dot names) left out. Each reading throws Failure with failureText and the system's own
-// text when the folder cannot be read.
+#include "platform/controls.h"
+
+// Names exactly as the system has them (see FileNameCodec), hidden entries (dot names) left out.
 namespace zembrel::platform::qt {
 
-// The subfolders of path, links to folders included.
-QStringList readSubfolders(const QString& path, std::u16string_view failureText);
+struct QtFolderListing final : FolderListing {
+    std::u16string folder() const override;
 
-// The regular files of path (links followed) whose names match pattern without regard to case;
-// devices, pipes and sockets are never listed.
-QStringList readFiles(const QString& path, const QString& pattern, std::u16string_view failureText);
+    QString path;
+    // Links to folders included; sorted as a person expects.
+    QStringList subfolders;
+    // Regular files, links to them included, as the system lists them: devices, pipes and
+    // sockets are never files here.
+    QStringList files;
+};
+
+// Reads path once for both lists. Throws Failure with failureText and the system's own text when
+// the folder cannot be read.
+QtFolderListing readFolder(const QString& path, std::u16string_view failureText);
+
+// The files that match pattern without regard to case, sorted as a person expects.
+QStringList matchingFiles(const QStringList& files, const QString& pattern);
 
 } // namespace zembrel::platform::qt

@@ -5,7 +5,6 @@
 
 #include <utility>
 
-#include "platform/messages.h"
 #include "platform/qt/file_name_codec.h"
 #include "platform/qt/folder_reader.h"
 #include "platform/qt/qt_whole_frame.h"
@@ -33,10 +32,11 @@ std::u16string QtFileList::path() const
     return toU16(path_);
 }
 
-void QtFileList::setPath(std::u16string_view path)
+void QtFileList::show(const FolderListing& listing)
 {
-    const auto folder = toQString(path);
-    auto files = readFiles(folder, pattern_, message::kCannotListFolder);
+    // Only the folder list of this backend makes listings.
+    const auto& read = dynamic_cast<const QtFolderListing&>(listing);
+    auto files = matchingFiles(read.files, pattern_);
     const QSignalBlocker quiet(list_);
     names_.clear();
     list_->clear();
@@ -49,7 +49,7 @@ void QtFileList::setPath(std::u16string_view path)
     list_->addItems(shown);
     names_ = std::move(files);
     list_->setCurrentRow(-1);
-    path_ = folder;
+    path_ = read.path;
 }
 
 std::u16string QtFileList::selectedName() const

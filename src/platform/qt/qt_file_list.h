@@ -18,7 +18,7 @@ public:
     QtFileList(std::size_t control, QString pattern, QWidget* parent);
 
     std::u16string path() const override;
-    void setPath(std::u16string_view path) override;
+    void show(const FolderListing& listing) override;
     std::u16string selectedName() const override;
 
     QListWidget* widget() const { return list_; }

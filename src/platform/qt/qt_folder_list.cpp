@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include <utility>
+
 #include "platform/failure.h"
 #include "platform/messages.h"
 #include "platform/nearest_folder.h"
@@ -116,13 +118,22 @@ void QtFolderList::openNearest(std::u16string_view path)
             return std::nullopt;
         return toU16(absoluteFolder(toQString(f) + QStringLiteral("/..")));
     };
-    if (!platform::openNearest(folder, open, parentOf))
-        path_ = toQString(folder); // nothing readable at all: an empty list on the root
+    if (!platform::openNearest(folder, open, parentOf)) {
+        // Nothing readable at all: an empty list on the root.
+        path_ = toQString(folder);
+        listing_ = QtFolderListing();
+        listing_.path = path_;
+    }
+}
+
+const FolderListing& QtFolderList::listing() const
+{
+    return listing_;
 }
 
 void QtFolderList::show(const QString& path)
 {
-    const auto subfolders = readSubfolders(path, message::kCannotOpenFolder);
+    auto listing = readFolder(path, message::kCannotOpenFolder);
 
     const auto* style = QApplication::style();
     const auto openIcon = style->standardIcon(QStyle::SP_DirOpenIcon);
@@ -144,8 +155,8 @@ void QtFolderList::show(const QString& path)
     // The subfolders made whole first and added in one insertion: an item made with a parent in
     // the tree is inserted alone.
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(subfolders.size());
-    for (const auto& name : subfolders)
+    rows.reserve(listing.subfolders.size());
+    for (const auto& name : listing.subfolders)
         rows.append(new FolderRow(FolderRow::kSubfolder, displayName(name), name, closedIcon));
     parent->addChildren(rows);
     // Only the folders on the way down have rows under them; expanding all would visit the
@@ -155,6 +166,7 @@ void QtFolderList::show(const QString& path)
     tree_->setCurrentItem(parent);
     tree_->scrollToItem(parent);
     path_ = path;
+    listing_ = std::move(listing);
 }
 
 } // namespace zembrel::platform::qt

@@ -4,6 +4,7 @@
 
 #include "platform/controls.h"
 #include "platform/event_source.h"
+#include "platform/qt/folder_reader.h"
 
 class QTreeWidget;
 class QWidget;
@@ -17,6 +18,7 @@ public:
     QtFolderList(std::size_t control, QWidget* parent);
 
     std::u16string path() const override;
+    const FolderListing& listing() const override;
     void setPath(std::u16string_view path) override;
     void openNearest(std::u16string_view path) override;
 
@@ -28,6 +30,7 @@ private:
 
     QTreeWidget* tree_;
     QString path_;
+    QtFolderListing listing_;
 };
 
 } // namespace zembrel::platform::qt

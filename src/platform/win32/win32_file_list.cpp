@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "platform/messages.h"
 #include "platform/win32/win32_folder_reader.h"
 #include "platform/win32/win32_text.h"
 
@@ -27,17 +26,18 @@ std::u16string Win32FileList::path() const
     return path_;
 }
 
-void Win32FileList::setPath(std::u16string_view path)
+void Win32FileList::show(const FolderListing& listing)
 {
-    std::u16string folder(path);
-    const auto contents = readFolder(folder, pattern_, message::kCannotListFolder);
+    // Only the folder list of this backend makes listings.
+    const auto& read = dynamic_cast<const Win32FolderListing&>(listing);
+    const auto files = matchingFiles(read.files, pattern_);
     SendMessageW(handle(), WM_SETREDRAW, FALSE, 0);
     SendMessageW(handle(), LB_RESETCONTENT, 0, 0);
-    for (const auto& name : contents.files)
+    for (const auto& name : files)
         SendMessageW(handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(name).c_str()));
     SendMessageW(handle(), WM_SETREDRAW, TRUE, 0);
     InvalidateRect(handle(), nullptr, TRUE);
-    path_ = std::move(folder);
+    path_ = read.path;
 }
 
 std::u16string Win32FileList::selectedName() const

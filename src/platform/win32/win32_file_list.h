@@ -14,7 +14,7 @@ public:
     Win32FileList(std::size_t control, std::u16string pattern, HWND parent, const PixelRect& rect);
 
     std::u16string path() const override;
-    void setPath(std::u16string_view path) override;
+    void show(const FolderListing& listing) override;
     std::u16string selectedName() const override;
 
     void onCommand(WORD code) override;

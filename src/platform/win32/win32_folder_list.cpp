@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "platform/failure.h"
 #include "platform/messages.h"
 #include "platform/nearest_folder.h"
@@ -56,8 +58,17 @@ void Win32FolderList::openNearest(std::u16string_view path)
             return std::nullopt;
         return chain[chain.size() - 2];
     };
-    if (!platform::openNearest(folder, open, parentOf))
-        path_ = folder; // nothing readable at all: an empty list on the root
+    if (!platform::openNearest(folder, open, parentOf)) {
+        // Nothing readable at all: an empty list on the root.
+        path_ = folder;
+        listing_ = Win32FolderListing();
+        listing_.path = folder;
+    }
+}
+
+const FolderListing& Win32FolderList::listing() const
+{
+    return listing_;
 }
 
 void Win32FolderList::setFont(HFONT font)
@@ -95,11 +106,11 @@ void Win32FolderList::openSelected()
 
 void Win32FolderList::show(const std::u16string& folder)
 {
-    const auto contents = readFolder(folder, {}, message::kCannotOpenFolder);
+    auto listing = readFolder(folder, message::kCannotOpenFolder);
     const auto chain = foldersDownTo(folder);
 
     std::vector<std::u16string> paths;
-    paths.reserve(chain.size() + contents.folders.size());
+    paths.reserve(chain.size() + listing.subfolders.size());
     SendMessageW(handle(), WM_SETREDRAW, FALSE, 0);
     SendMessageW(handle(), LB_RESETCONTENT, 0, 0);
     const auto add = [this, &paths](std::u16string_view name, std::u16string itemPath, std::size_t depth) {
@@ -110,7 +121,7 @@ void Win32FolderList::show(const std::u16string& folder)
     };
     for (std::size_t depth = 0; depth < chain.size(); ++depth)
         add(lastName(chain[depth]), chain[depth], depth);
-    for (const auto& name : contents.folders)
+    for (const auto& name : listing.subfolders)
         add(name, joinPath(folder, name, kSeparator), chain.size());
     const auto open = static_cast<WPARAM>(chain.size() - 1);
     SendMessageW(handle(), LB_SETCURSEL, open, 0);
@@ -118,6 +129,7 @@ void Win32FolderList::show(const std::u16string& folder)
     InvalidateRect(handle(), nullptr, TRUE);
     paths_ = std::move(paths);
     path_ = folder;
+    listing_ = std::move(listing);
 }
 
 void Win32FolderList::onDrawItem(const DRAWITEMSTRUCT& item)

@@ -5,6 +5,7 @@
 
 #include "platform/controls.h"
 #include "platform/win32/win32_control.h"
+#include "platform/win32/win32_folder_reader.h"
 
 namespace zembrel::platform::win32 {
 
@@ -15,6 +16,7 @@ public:
     Win32FolderList(std::size_t control, HWND parent, const PixelRect& rect);
 
     std::u16string path() const override;
+    const FolderListing& listing() const override;
     void setPath(std::u16string_view path) override;
     void openNearest(std::u16string_view path) override;
 
@@ -30,6 +32,7 @@ private:
 
     std::vector<std::u16string> paths_; // one for each item
     std::u16string path_;
+    Win32FolderListing listing_;
     int indent_ = 12;
 };
 

@@ -42,17 +42,16 @@ void sortForPeople(std::vector<std::u16string>& names)
 
 } // namespace
 
-FolderContents readFolder(std::u16string_view folder, std::u16string_view pattern,
-                          std::u16string_view failureSentence)
+Win32FolderListing readFolder(std::u16string_view folder, std::u16string_view failureSentence)
 {
-    // Every name, matched here rather than by the system: a pattern given to FindFirstFile also
+    // Every name, matched later rather than by the system: a pattern given to FindFirstFile also
     // matches the short 8.3 names, so "*.txt" would also list "old.txt2" by its short name.
     const std::wstring query = toWide(extendedLengthPath(joinPath(folder, u"*", kSeparator)));
-    const std::wstring wantedPattern = toWide(pattern);
     WIN32_FIND_DATAW entry{};
     FindHandle find(FindFirstFileExW(query.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
                                      nullptr, FIND_FIRST_EX_LARGE_FETCH));
-    FolderContents contents;
+    Win32FolderListing listing;
+    listing.path = std::u16string(folder);
     if (find.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         // An empty drive root has not even "." in it; a folder that is gone says the same on
@@ -61,7 +60,7 @@ FolderContents readFolder(std::u16string_view folder, std::u16string_view patter
             const std::wstring native = toWide(extendedLengthPath(folder));
             const DWORD attributes = GetFileAttributesW(native.c_str());
             if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-                return contents;
+                return listing;
             throwSystemFailure(attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY,
                                failureSentence, folder);
         }
@@ -74,16 +73,29 @@ FolderContents readFolder(std::u16string_view folder, std::u16string_view patter
         if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0)
             continue;
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-            contents.folders.push_back(toU16(name));
-        else if (!wantedPattern.empty() && PathMatchSpecW(entry.cFileName, wantedPattern.c_str()))
-            contents.files.push_back(toU16(name));
+            listing.subfolders.push_back(toU16(name));
+        else
+            listing.files.push_back(toU16(name));
     } while (FindNextFileW(find.get(), &entry));
     const DWORD error = GetLastError();
     if (error != ERROR_NO_MORE_FILES)
         throwSystemFailure(error, failureSentence, folder);
-    sortForPeople(contents.folders);
-    sortForPeople(contents.files);
-    return contents;
+    sortForPeople(listing.subfolders);
+    return listing;
+}
+
+std::vector<std::u16string> matchingFiles(const std::vector<std::u16string>& files, std::u16string_view pattern)
+{
+    std::vector<std::u16string> matching;
+    if (pattern.empty())
+        return matching;
+    const std::wstring wanted = toWide(pattern);
+    for (const auto& name : files) {
+        if (PathMatchSpecW(reinterpret_cast<const wchar_t*>(name.c_str()), wanted.c_str()))
+            matching.push_back(name);
+    }
+    sortForPeople(matching);
+    return matching;
 }
 
 } // namespace zembrel::platform::win32

@@ -4,18 +4,26 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/controls.h"
+
 namespace zembrel::platform::win32 {
 
-struct FolderContents {
-    std::vector<std::u16string> folders;
+// Hidden and system entries are left out.
+struct Win32FolderListing final : FolderListing {
+    std::u16string folder() const override { return path; }
+
+    std::u16string path;
+    // Sorted as Explorer sorts names.
+    std::vector<std::u16string> subfolders;
+    // As the system lists them.
     std::vector<std::u16string> files;
 };
 
-// The subfolders of a full folder path and, where pattern is not empty, its files whose names
-// match it without regard to case; both sorted as Explorer sorts names. Hidden and system
-// entries are left out. Throws platform::Failure, with failureSentence, if the folder cannot
-// be read.
-FolderContents readFolder(std::u16string_view folder, std::u16string_view pattern,
-                          std::u16string_view failureSentence);
+// Reads a full folder path once for both lists. Throws platform::Failure, with failureSentence,
+// if the folder cannot be read.
+Win32FolderListing readFolder(std::u16string_view folder, std::u16string_view failureSentence);
+
+// The files whose names match pattern without regard to case, sorted as Explorer sorts names.
+std::vector<std::u16string> matchingFiles(const std::vector<std::u16string>& files, std::u16string_view pattern);
 
 } // namespace zembrel::platform::win32
