@@ -6,8 +6,12 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <thread>
 #include <utility>
+#include <vector>
 
+#include "picker/side_by_side.h"
+#include "text/line_splitter.h"
 #include "text/utf8.h"
 
 namespace zembrel::picker {
@@ -18,51 +22,161 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // Room for a file whose size the system reports as 0 although it holds data, and the step by
 // which a file that grows while it is read gets more.
 constexpr std::size_t kMinimumRoom = std::size_t{64} << 10;
+// A file of this size or more is read in pieces side by side. Each piece goes through its own
+// fresh pages, its copy from the system and the search for its lines and its UTF-8 check at
+// about half a gigabyte a second; a thread costs tens of microseconds to start. Smaller files
+// are read on the calling thread alone and pay for no thread.
+constexpr std::uint64_t kSideBySideFrom = std::uint64_t{4} << 20;
+constexpr std::size_t kMinimumPiece = std::size_t{2} << 20;
+// More threads than this gain little: the pieces then wait for memory rather than for the CPU.
+constexpr unsigned kMaximumPieces = 8;
 
 struct Contents {
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;
+    std::size_t capacity = 0;
 };
 
-// One block of the file's size and a byte more, so that the end is seen without a second block;
-// a file that grew since it was opened gets a larger one. The block is left uninitialised: the
-// read fills it, and zeroing 50 MB first would cost a pass of its own.
+// What each piece of the file says about the whole: its UTF-8 check and the lines that start
+// inside it.
+struct Scan {
+    std::vector<text::Utf8Piece> utf8;
+    std::vector<text::LinePiece> lines;
+};
+
+// One block for a file of fileSize bytes and a byte more, so that the end is seen without a
+// second block, and at least minimum. It is left uninitialised: the reads fill it, and zeroing
+// 50 MB first would cost a pass of its own.
+Contents allocate(std::uint64_t fileSize, std::size_t minimum)
+{
+    if (fileSize >= std::numeric_limits<std::size_t>::max() / 2)
+        throw std::bad_alloc();
+    const std::size_t room = std::max(static_cast<std::size_t>(fileSize) + 1, minimum);
+    return Contents{std::make_unique_for_overwrite<char[]>(room), 0, room};
+}
+
+void grow(Contents& contents)
+{
+    const std::size_t larger = contents.capacity * 2;
+    auto bytes = std::make_unique_for_overwrite<char[]>(larger);
+    std::memcpy(bytes.get(), contents.bytes.get(), contents.size);
+    contents.bytes = std::move(bytes);
+    contents.capacity = larger;
+}
+
+// The whole file on this thread; a file that grew since it was opened gets a larger block.
 Contents readWhole(platform::InputFile& file)
 {
-    const std::uint64_t expected = file.size();
-    if (expected >= std::numeric_limits<std::size_t>::max() / 2)
-        throw std::bad_alloc();
-    std::size_t capacity = std::max(static_cast<std::size_t>(expected) + 1, kMinimumRoom);
-    Contents contents{std::make_unique_for_overwrite<char[]>(capacity), 0};
+    Contents contents = allocate(file.size(), kMinimumRoom);
     for (;;) {
-        if (contents.size == capacity) {
-            const std::size_t larger = capacity * 2;
-            auto bytes = std::make_unique_for_overwrite<char[]>(larger);
-            std::memcpy(bytes.get(), contents.bytes.get(), contents.size);
-            contents.bytes = std::move(bytes);
-            capacity = larger;
-        }
-        const std::size_t count = file.read(contents.bytes.get() + contents.size, capacity - contents.size);
+        if (contents.size == contents.capacity)
+            grow(contents);
+        const std::size_t count =
+            file.read(contents.bytes.get() + contents.size, contents.capacity - contents.size);
         if (count == 0)
             return contents;
         contents.size += count;
     }
 }
 
+// Checks and searches the bytes [begin, end) of contents, which may still be being read around
+// them, into piece index of scan.
+void scanPiece(const Contents& contents, std::size_t begin, std::size_t end, Scan& scan, std::size_t index)
+{
+    const std::string_view bytes(contents.bytes.get(), contents.capacity);
+    scan.utf8[index] = text::Utf8Piece(bytes.substr(begin, end - begin));
+    scan.lines[index] = text::LinePiece{begin, text::findLineStartsWithin(bytes, begin, end)};
+}
+
+// The file in pieces of pieceBytes, each read and scanned on a thread of its own. A piece that
+// comes short ends the file there (it shrank while it was read); when none does, the file is
+// read on from its size, which it may have outgrown, as readWhole does.
+Contents readInPieces(platform::InputFile& file, std::size_t pieceBytes, Scan& scan)
+{
+    const std::uint64_t expected = file.size();
+    Contents contents = allocate(expected, 0);
+    const auto size = static_cast<std::size_t>(expected);
+    const std::size_t count = (size + pieceBytes - 1) / pieceBytes;
+    std::vector<std::size_t> got(count);
+    scan.utf8.resize(count);
+    scan.lines.resize(count);
+    runSideBySide(count, [&](std::size_t index) {
+        const std::size_t begin = index * pieceBytes;
+        const std::size_t wanted = std::min(pieceBytes, size - begin);
+        got[index] = file.readAt(contents.bytes.get() + begin, wanted, begin);
+        scanPiece(contents, begin, begin + got[index], scan, index);
+    });
+    for (std::size_t index = 0; index < count; ++index) {
+        contents.size = index * pieceBytes + got[index];
+        if (got[index] < std::min(pieceBytes, size - index * pieceBytes)) {
+            scan.utf8.resize(index + 1);
+            scan.lines.resize(index + 1);
+            return contents;
+        }
+    }
+    const std::size_t tail = contents.size;
+    for (;;) {
+        if (contents.size == contents.capacity)
+            grow(contents);
+        const std::size_t more = file.readAt(contents.bytes.get() + contents.size,
+                                             contents.capacity - contents.size, contents.size);
+        if (more == 0)
+            break;
+        contents.size += more;
+    }
+    if (contents.size != tail) {
+        scan.utf8.emplace_back();
+        scan.lines.emplace_back();
+        scanPiece(contents, tail, contents.size, scan, count);
+    }
+    return contents;
+}
+
+// The size of the pieces a file is read in side by side, or 0 to read it whole on this thread.
+std::size_t pieceBytesFor(std::uint64_t size)
+{
+    if (size < kSideBySideFrom)
+        return 0;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kMaximumPieces);
+    return std::max(kMinimumPiece, static_cast<std::size_t>((size + threads - 1) / threads));
+}
+
+// The entries of contents, as the scan of its pieces found them.
+text::EntryStore entriesOf(Contents contents, Scan scan, const platform::TextDecoder& legacy)
+{
+    const std::string_view bytes(contents.bytes.get(), contents.size);
+    std::size_t first = 0;
+    const platform::TextDecoder* decoder = &legacy;
+    if (bytes.starts_with(kUtf8Bom)) {
+        first = kUtf8Bom.size();
+        decoder = nullptr;
+    } else if (text::isValidUtf8(scan.utf8)) {
+        decoder = nullptr;
+    }
+    text::LineStarts starts = text::joinLineStarts(bytes, first, scan.lines);
+    return text::EntryStore(std::move(contents.bytes), bytes, std::move(starts), decoder);
+}
+
 } // namespace
 
 text::EntryStore readListFile(platform::InputFile& file, const platform::TextDecoder& legacy)
 {
-    Contents contents = readWhole(file);
-    std::string_view text(contents.bytes.get(), contents.size);
-    const platform::TextDecoder* decoder = &legacy;
-    if (text.starts_with(kUtf8Bom)) {
-        text.remove_prefix(kUtf8Bom.size());
-        decoder = nullptr;
-    } else if (text::isValidUtf8(text)) {
-        decoder = nullptr;
+    return readListFile(file, legacy, pieceBytesFor(file.size()));
+}
+
+text::EntryStore readListFile(platform::InputFile& file, const platform::TextDecoder& legacy,
+                              std::size_t pieceBytes)
+{
+    Scan scan;
+    if (pieceBytes != 0 && file.size() > pieceBytes) {
+        Contents contents = readInPieces(file, pieceBytes, scan);
+        return entriesOf(std::move(contents), std::move(scan), legacy);
     }
-    return text::EntryStore(std::move(contents.bytes), text, decoder);
+    Contents contents = readWhole(file);
+    scan.utf8.resize(1);
+    scan.lines.resize(1);
+    scanPiece(contents, 0, contents.size, scan, 0);
+    return entriesOf(std::move(contents), std::move(scan), legacy);
 }
 
 } // namespace zembrel::picker

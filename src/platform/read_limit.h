@@ -34,6 +34,12 @@ public:
     // Counts bytes read. Throws Failure once a file without a size holds more than the program
     // reads.
     void add(std::size_t count);
+    // How many of wanted bytes a read at offset may ask for; 0 from the size on. Reads at an
+    // offset count nothing here, so they may run on several threads at once.
+    std::size_t allowedAt(std::uint64_t offset, std::size_t wanted) const noexcept;
+    // Throws Failure where count bytes read at offset show a file without a size to hold more
+    // than the program reads.
+    void checkAt(std::uint64_t offset, std::size_t count) const;
     // The size the file had when it was opened; 0 where the system gives none.
     std::uint64_t size() const noexcept { return size_; }
 

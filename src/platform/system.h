@@ -23,6 +23,9 @@ public:
 
     // Reads up to size bytes into buffer; returns 0 only at the end of the file. Throws Failure.
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    // Reads up to size bytes from offset into buffer, fewer only at the end; safe on several
+    // threads at once, and leaves where read goes on undefined. Throws Failure.
+    virtual std::size_t readAt(char* buffer, std::size_t size, std::uint64_t offset) = 0;
     // The size the file had when it was opened.
     virtual std::uint64_t size() const = 0;
 };

@@ -17,7 +17,13 @@ constexpr std::size_t kMaxBytesPerUnit = 4;
 } // namespace
 
 EntryStore::EntryStore(std::unique_ptr<char[]> bytes, std::string_view text, const TextDecoder* decoder)
-    : bytes_(std::move(bytes)), text_(text), decoder_(decoder), starts_(findLineStarts(text))
+    : EntryStore(std::move(bytes), text, findLineStarts(text), decoder)
+{
+}
+
+EntryStore::EntryStore(std::unique_ptr<char[]> bytes, std::string_view text, LineStarts starts,
+                       const TextDecoder* decoder)
+    : bytes_(std::move(bytes)), text_(text), decoder_(decoder), starts_(std::move(starts))
 {
 }
 

@@ -25,6 +25,9 @@ public:
     // and a line end at the very end starts no further line. They decode with decoder, or as
     // UTF-8 when it is null; decoder must outlive the store. Throws std::bad_alloc.
     EntryStore(std::unique_ptr<char[]> bytes, std::string_view text, const TextDecoder* decoder);
+    // The same with the lines found already: starts holds where each line starts in text, then
+    // the end of text, as findLineStarts or joinLineStarts give them.
+    EntryStore(std::unique_ptr<char[]> bytes, std::string_view text, LineStarts starts, const TextDecoder* decoder);
 
     std::size_t size() const noexcept { return starts_.size() == 0 ? 0 : starts_.size() - 1; }
     // Entry index as text; index < size(). Throws std::bad_alloc.

@@ -1,5 +1,6 @@
 #include "text/line_splitter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -57,40 +58,122 @@ void LineStarts::push_back(std::uint64_t offset, unsigned char first)
     ++size_;
 }
 
-LineStarts findLineStarts(std::string_view bytes)
+void LineStarts::append(LineStarts&& later)
 {
-    // A line ends just past each LF, and just past each CR that no LF follows.
-    LineStarts starts;
-    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t size = bytes.size();
-    // The byte a line starts with is next to the line end just found, so it costs no extra trip
-    // to memory.
-    const auto add = [&](std::size_t start) { starts.push_back(start, start < size ? begin[start] : '\n'); };
-    add(0);
-    std::size_t at = 0;
-    for (; at + 8 <= size; at += 8) {
-        const std::uint64_t word = load(begin + at);
+    std::size_t index = 0;
+    for (Block& block : later.blocks_) {
+        const std::size_t count = std::min(kBlockSize, later.size_ - index);
+        index += count;
+        if ((size_ & (kBlockSize - 1)) == 0) {
+            // Where this one ends a block, later's blocks fit as they are.
+            blocks_.push_back(std::move(block));
+            size_ += count;
+            continue;
+        }
+        // Otherwise each of later's blocks fills the end of one block here and the start of the
+        // next: runs of offsets moved by one amount each, which the compiler makes wide.
+        for (std::size_t done = 0; done < count;) {
+            if ((size_ & (kBlockSize - 1)) == 0) {
+                blocks_.push_back(Block{block.base + block.offsets[done],
+                                        std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize),
+                                        std::make_unique_for_overwrite<unsigned char[]>(kBlockSize)});
+            }
+            Block& into = blocks_.back();
+            const std::size_t slot = size_ & (kBlockSize - 1);
+            const std::size_t run = std::min(count - done, kBlockSize - slot);
+            // Every offset of later lies above every one here, so above into's base.
+            if (block.base + block.offsets[done + run - 1] - into.base > std::numeric_limits<std::uint32_t>::max())
+                throw std::length_error("lines too long to hold");
+            const auto shift = static_cast<std::uint32_t>(block.base - into.base);
+            const std::uint32_t* const from = block.offsets.get() + done;
+            std::uint32_t* const to = into.offsets.get() + slot;
+            for (std::size_t i = 0; i < run; ++i)
+                to[i] = from[i] + shift;
+            std::memcpy(into.firsts.get() + slot, block.firsts.get() + done, run);
+            size_ += run;
+            done += run;
+        }
+        block = Block{};
+    }
+    later.blocks_.clear();
+    later.size_ = 0;
+}
+
+namespace {
+
+// Adds to starts the start of each line that begins in bytes[begin, end) past begin, reading
+// nothing outside it: the line ends that only the byte at end could confirm (a CR there) are
+// left to the caller.
+void addStartsWithin(std::string_view bytes, std::size_t begin, std::size_t end, LineStarts& starts)
+{
+    // A line ends just past each LF, and just past each CR that no LF follows. The byte a line
+    // starts with is next to the line end just found, so it costs no extra trip to memory.
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto add = [&](std::size_t start) { starts.push_back(start, data[start]); };
+    std::size_t at = begin;
+    for (; at + 8 < end; at += 8) {
+        const std::uint64_t word = load(data + at);
         if (!holdsLowByte(word))
             continue;
         const std::uint64_t lf = bytesEqual(word, '\n');
         std::uint64_t nextLf = lf >> 8;
-        if (at + 8 < size && begin[at + 8] == '\n')
+        if (data[at + 8] == '\n')
             nextLf |= std::uint64_t{0x80} << 56;
-        // Byte i of the word is bits 8i to 8i+7.
+        // Byte i of the word is bits 8i to 8i+7; the line after a line end in the last byte
+        // starts at at + 8, inside the piece.
         std::uint64_t ends = lf | (bytesEqual(word, '\r') & ~nextLf);
         while (ends != 0) {
             add(at + static_cast<std::size_t>(std::countr_zero(ends)) / 8 + 1);
             ends &= ends - 1;
         }
     }
-    for (; at < size; ++at) {
-        const unsigned char byte = begin[at];
-        if (byte == '\n' || (byte == '\r' && (at + 1 == size || begin[at + 1] != '\n')))
+    for (; at + 1 < end; ++at) {
+        const unsigned char byte = data[at];
+        if (byte == '\n' || (byte == '\r' && data[at + 1] != '\n'))
             add(at + 1);
     }
-    if (starts[starts.size() - 1] != size)
-        add(size);
+}
+
+// Whether a line starts at at, 0 < at < bytes.size(): just past an LF, or past a CR that no LF
+// follows.
+bool startsLine(std::string_view bytes, std::size_t at) noexcept
+{
+    return bytes[at - 1] == '\n' || (bytes[at - 1] == '\r' && bytes[at] != '\n');
+}
+
+} // namespace
+
+LineStarts findLineStartsWithin(std::string_view bytes, std::size_t begin, std::size_t end)
+{
+    LineStarts starts;
+    addStartsWithin(bytes, begin, end, starts);
     return starts;
+}
+
+LineStarts joinLineStarts(std::string_view bytes, std::size_t first, std::span<LinePiece> pieces)
+{
+    const std::size_t size = bytes.size();
+    LineStarts starts;
+    // The first line, even an empty one at the very end; the end, as the offset after the last
+    // line, unless a line end at the very end put it there already.
+    const auto firstByte = [&](std::size_t at) -> unsigned char {
+        return at < size ? static_cast<unsigned char>(bytes[at]) : '\n';
+    };
+    starts.push_back(first, firstByte(first));
+    for (LinePiece& piece : pieces) {
+        if (piece.begin > first && piece.begin < size && startsLine(bytes, piece.begin))
+            starts.push_back(piece.begin, firstByte(piece.begin));
+        starts.append(std::move(piece.within));
+    }
+    if (starts[starts.size() - 1] != size)
+        starts.push_back(size, '\n');
+    return starts;
+}
+
+LineStarts findLineStarts(std::string_view bytes)
+{
+    LinePiece whole{0, findLineStartsWithin(bytes, 0, bytes.size())};
+    return joinLineStarts(bytes, 0, std::span(&whole, 1));
 }
 
 std::string_view lineWithoutEnd(std::string_view bytes, std::size_t start, std::size_t next) noexcept

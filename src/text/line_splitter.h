@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     // Offsets come in increasing order. Throws std::bad_alloc, and std::length_error where the
     // lines of one block span 4 GiB.
     void push_back(std::uint64_t offset, unsigned char first);
+    // Moves the offsets of later, all above the last one here, to the end; later is left empty.
+    // Memory is handed over block by block, so the two never hold much more than one of them.
+    // Throws as push_back.
+    void append(LineStarts&& later);
 
 private:
     static constexpr std::size_t kBlockBits = 16;
@@ -49,6 +54,23 @@ private:
 // pages CR and LF never occur inside a character, so the lines are found in the bytes, before
 // anything is decoded. Throws std::bad_alloc.
 LineStarts findLineStarts(std::string_view bytes);
+
+// The same in pieces, for a large input searched side by side: the lines that start inside
+// bytes[begin, end) past its first byte, found without looking at any byte outside the piece
+// (the others may still be being read). Throws std::bad_alloc.
+LineStarts findLineStartsWithin(std::string_view bytes, std::size_t begin, std::size_t end);
+
+// One piece's part for joinLineStarts: where it begins, and what findLineStartsWithin found.
+struct LinePiece {
+    std::size_t begin = 0;
+    LineStarts within;
+};
+
+// The line starts of bytes[first, bytes.size()) as findLineStarts gives them, counted from the
+// start of bytes, where no CR or LF comes before first (a byte-order mark), from pieces that
+// cover bytes in order from 0. Decides the starts at the borders between pieces, which the
+// pieces themselves cannot see. Takes over the pieces' memory. Throws std::bad_alloc.
+LineStarts joinLineStarts(std::string_view bytes, std::size_t first, std::span<LinePiece> pieces);
 
 // The line that starts at start and runs up to next, the start of the line after it (or the end
 // of bytes), without its line end.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <span>
 
 namespace zembrel::text {
 
@@ -196,25 +197,28 @@ std::size_t stretchStart(std::string_view bytes, std::size_t at) noexcept
     return at;
 }
 
-} // namespace
-
-bool isValidUtf8(std::string_view bytes) noexcept
+// The validator's state after bytes, begun between characters.
+std::uint64_t stateAfter(std::string_view bytes) noexcept
 {
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() < 1024) {
+        std::uint64_t state = kAccept;
+        for (std::size_t at = 0; at < bytes.size() && state != kError; ++at)
+            state = (kTransitions[data[at]] >> state) & 63;
+        return state;
+    }
     // The state machine's steps depend on each other, one byte after the other; four stretches
     // that start between characters are independent, so they run side by side and the machine
-    // keeps four steps in flight. The input is valid when each stretch is on its own.
+    // keeps four steps in flight. Each stretch but the last ends where a character starts, or
+    // at a fourth continuation byte in a row, which is wrong whatever comes before it: the
+    // input is in its state after the last stretch when every other one ends between
+    // characters, and invalid otherwise.
     constexpr std::size_t kStretches = 4;
-    if (bytes.size() < 1024) {
-        Utf8Validator validator;
-        validator.feed(bytes);
-        return validator.finish();
-    }
     std::size_t bounds[kStretches + 1];
     bounds[0] = 0;
     for (std::size_t i = 1; i < kStretches; ++i)
         bounds[i] = stretchStart(bytes, bytes.size() / kStretches * i);
     bounds[kStretches] = bytes.size();
-    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t common = bytes.size();
     for (std::size_t i = 0; i < kStretches; ++i)
         common = std::min(common, bounds[i + 1] - bounds[i]);
@@ -230,16 +234,52 @@ bool isValidUtf8(std::string_view bytes) noexcept
             state[3] = (kTransitions[data[bounds[3] + at]] >> state[3]) & 63;
         }
         if (state[0] == kError || state[1] == kError || state[2] == kError || state[3] == kError)
-            return false;
+            return kError;
         done = stop;
     }
     for (std::size_t i = 0; i < kStretches; ++i) {
         for (std::size_t at = bounds[i] + common; at < bounds[i + 1]; ++at)
             state[i] = (kTransitions[data[at]] >> state[i]) & 63;
-        if (state[i] != kAccept)
-            return false;
+        if (i + 1 < kStretches && state[i] != kAccept)
+            return kError;
     }
-    return true;
+    return state[kStretches - 1];
+}
+
+} // namespace
+
+Utf8Piece::Utf8Piece(std::string_view piece) noexcept
+{
+    const std::size_t start = stretchStart(piece, 0);
+    for (std::size_t at = 0; at < start; ++at)
+        carried_[at] = static_cast<unsigned char>(piece[at]);
+    carriedCount_ = static_cast<std::uint8_t>(start);
+    onlyCarried_ = start == piece.size();
+    state_ = static_cast<std::uint8_t>(stateAfter(piece.substr(start)));
+}
+
+bool isValidUtf8(std::span<const Utf8Piece> pieces) noexcept
+{
+    // Where the input stands at the start of each piece, from the pieces before: the bytes a
+    // piece carried finish the character open there, and must leave the input between
+    // characters where the rest of the piece, checked as starting there, begins.
+    std::uint64_t state = kAccept;
+    for (const Utf8Piece& piece : pieces) {
+        for (std::size_t at = 0; at < piece.carriedCount_; ++at)
+            state = (kTransitions[piece.carried_[at]] >> state) & 63;
+        if (piece.onlyCarried_)
+            continue;
+        if (state != kAccept)
+            return false;
+        state = piece.state_;
+    }
+    return state == kAccept;
+}
+
+bool isValidUtf8(std::string_view bytes) noexcept
+{
+    const Utf8Piece whole(bytes);
+    return isValidUtf8(std::span(&whole, 1));
 }
 
 void decodeUtf8(std::string_view bytes, std::u16string& out)

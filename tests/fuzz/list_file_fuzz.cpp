@@ -33,6 +33,12 @@ public:
         at_ += count;
         return count;
     }
+    std::size_t readAt(char* buffer, std::size_t size, std::uint64_t offset) override
+    {
+        const auto piece = bytes_.substr(std::min<std::size_t>(offset, bytes_.size()), size);
+        std::memcpy(buffer, piece.data(), piece.size());
+        return piece.size();
+    }
     std::uint64_t size() const override { return bytes_.size(); }
 
 private:

@@ -92,6 +92,12 @@ struct FourLines final : platform::InputFile {
         at += piece.size();
         return piece.size();
     }
+    std::size_t readAt(char* buffer, std::size_t size, std::uint64_t offset) override
+    {
+        const auto piece = bytes.substr(std::min<std::size_t>(offset, bytes.size()), size);
+        std::copy(piece.begin(), piece.end(), buffer);
+        return piece.size();
+    }
     std::uint64_t size() const override { return told; }
     std::uint64_t told = bytes.size(); // the size the system says the file has
 };

@@ -15,7 +15,8 @@ namespace {
 
 // A file in memory that hands out at most pieceSize bytes per read, so every piece boundary
 // the reader can meet is met, and tells the size it is told to (a file that grew or shrank
-// since it was opened, or one that says 0 and holds data, as files under /proc do).
+// since it was opened, or one that says 0 and holds data, as files under /proc do). Reads at an
+// offset give all they are asked for up to the end, as the contract says.
 class MemoryFile final : public platform::InputFile {
 public:
     MemoryFile(std::string bytes, std::size_t pieceSize, std::uint64_t size)
@@ -30,6 +31,13 @@ public:
         at_ += count;
         return count;
     }
+    std::size_t readAt(char* buffer, std::size_t size, std::uint64_t offset) override
+    {
+        const std::size_t from = std::min<std::size_t>(offset, bytes_.size());
+        const std::size_t count = std::min(size, bytes_.size() - from);
+        std::memcpy(buffer, bytes_.data() + from, count);
+        return count;
+    }
     std::uint64_t size() const override { return size_; }
 
 private:
@@ -39,12 +47,16 @@ private:
     std::size_t at_ = 0;
 };
 
+constexpr std::uint64_t kTrueSize = std::uint64_t(-1);
+
+// The lines read from bytes in reads of pieceSize, or side by side in pieces of sideBySide
+// bytes where that is not 0.
 std::vector<std::u16string> readLines(const std::string& bytes, std::size_t pieceSize,
-                                      std::uint64_t size = std::uint64_t(-1))
+                                      std::uint64_t size = kTrueSize, std::size_t sideBySide = 0)
 {
     static const platform::qt::IconvDecoder cp932("CP932");
-    MemoryFile file(bytes, pieceSize, size == std::uint64_t(-1) ? bytes.size() : size);
-    const auto entries = readListFile(file, cp932);
+    MemoryFile file(bytes, pieceSize, size == kTrueSize ? bytes.size() : size);
+    const auto entries = sideBySide == 0 ? readListFile(file, cp932) : readListFile(file, cp932, sideBySide);
     std::vector<std::u16string> lines;
     for (std::size_t i = 0; i < entries.size(); ++i)
         lines.push_back(entries.at(i));
@@ -91,15 +103,36 @@ TEST(ListFile, ReadsLinesInEveryPieceSize)
     }
 }
 
+// A large file is read in pieces side by side, each checked and searched for its lines on its
+// own: a border between two pieces at every place of each case (a CR LF, a character or a
+// byte-order mark cut in two, a piece that holds nothing but the tail of a character) changes
+// nothing.
+TEST(ListFile, ReadsTheSameLinesSideBySideWhereverThePiecesMeet)
+{
+    std::vector<Case> cases = kCases;
+    cases.push_back({"utf8 of every length between every line end",
+                     "\xEF\xBB\xBF\xC3\xA9\r\n\xE3\x81\x82\r\r\n\xF0\x9F\x98\x80\n\n\rz\xC3\xA9\r",
+                     {u"\u00E9", u"\u3042", u"", u"\U0001F600", u"", u"", u"z\u00E9"}});
+    cases.push_back({"cp932 found in a later piece", "ab\r\n\xE3\x81\x82\r\n\x83\x5C\r\n\xE3\x81\x82",
+                     {u"ab", u"\u7E3A\uFFFD", u"\u30BD", u"\u7E3A\uFFFD"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t piece = 1; piece <= c.bytes.size(); ++piece)
+            EXPECT_EQ(readLines(c.bytes, 1, kTrueSize, piece), c.lines) << "side by side in pieces of " << piece;
+    }
+}
+
 TEST(ListFile, ReadsTheWholeFileWhateverSizeItTold)
 {
     const std::string bytes = std::string(100000, 'x') + "\r\n\x83\x5C";
     for (const std::uint64_t told : {std::uint64_t{0}, std::uint64_t{10}, std::uint64_t{70000},
                                      std::uint64_t{bytes.size()}, std::uint64_t{3 * bytes.size()}}) {
-        const auto lines = readLines(bytes, 4096, told);
-        ASSERT_EQ(lines.size(), 2u) << "told " << told;
-        EXPECT_EQ(lines[0].size(), 100000u);
-        EXPECT_EQ(lines[1], u"\u30BD");
+        for (const std::size_t sideBySide : {std::size_t{0}, std::size_t{4096}, std::size_t{99999}}) {
+            const auto lines = readLines(bytes, 4096, told, sideBySide);
+            ASSERT_EQ(lines.size(), 2u) << "told " << told << ", side by side in " << sideBySide;
+            EXPECT_EQ(lines[0].size(), 100000u);
+            EXPECT_EQ(lines[1], u"\u30BD");
+        }
     }
 }
 

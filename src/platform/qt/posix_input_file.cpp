@@ -63,6 +63,26 @@ std::size_t PosixInputFile::read(char* buffer, std::size_t size)
     }
 }
 
+std::size_t PosixInputFile::readAt(char* buffer, std::size_t size, std::uint64_t offset)
+{
+    // pread leaves the descriptor's position alone, and is safe on several threads at once.
+    std::size_t done = 0;
+    for (;;) {
+        const std::size_t wanted = limit_.allowedAt(offset + done, size - done);
+        if (wanted == 0)
+            return done;
+        const ssize_t count = ::pread(fd_, buffer + done, wanted, static_cast<off_t>(offset + done));
+        if (count > 0) {
+            limit_.checkAt(offset + done, static_cast<std::size_t>(count));
+            done += static_cast<std::size_t>(count);
+        } else if (count == 0) {
+            return done;
+        } else if (errno != EINTR) {
+            fail(errno);
+        }
+    }
+}
+
 void PosixInputFile::fail(int error) const
 {
     throwErrnoFailure(error, message::kCannotReadFile, displayPath_);

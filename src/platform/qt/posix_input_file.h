@@ -21,6 +21,7 @@ public:
     ~PosixInputFile() override;
 
     std::size_t read(char* buffer, std::size_t size) override;
+    std::size_t readAt(char* buffer, std::size_t size, std::uint64_t offset) override;
     std::uint64_t size() const override { return limit_.size(); }
 
 private:

@@ -35,6 +35,33 @@ public:
         return count;
     }
 
+    std::size_t readAt(char* buffer, std::size_t size, std::uint64_t offset) override
+    {
+        // On a handle opened for synchronous reading, the offset in the OVERLAPPED makes one read
+        // stand on its own: threads reading different parts of the file need no lock of ours.
+        std::size_t done = 0;
+        for (;;) {
+            const auto wanted = static_cast<DWORD>(
+                std::min<std::size_t>(limit_.allowedAt(offset + done, size - done), 1U << 30));
+            if (wanted == 0)
+                return done;
+            OVERLAPPED at{};
+            at.Offset = static_cast<DWORD>(offset + done);
+            at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+            DWORD count = 0;
+            if (!ReadFile(handle_, buffer + done, wanted, &count, &at)) {
+                const DWORD error = GetLastError();
+                if (error == ERROR_HANDLE_EOF)
+                    return done;
+                fail(error);
+            }
+            if (count == 0)
+                return done;
+            limit_.checkAt(offset + done, count);
+            done += count;
+        }
+    }
+
     std::uint64_t size() const override { return limit_.size(); }
 
 private:
