@@ -36,9 +36,10 @@ void ReadLimit::add(std::size_t count)
 
 std::size_t ReadLimit::allowedAt(std::uint64_t offset, std::size_t wanted) const noexcept
 {
-    // Past the limit a file without a size is refused: a byte more than it is enough to tell.
-    const std::uint64_t end = sized_ ? size_ : kMaxUnsizedFileBytes + 1;
-    return offset >= end ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(wanted, end - offset));
+    // A file without a size is read in the pieces asked for, as by allowed.
+    if (!sized_)
+        return wanted;
+    return offset >= size_ ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(wanted, size_ - offset));
 }
 
 void ReadLimit::checkAt(std::uint64_t offset, std::size_t count) const

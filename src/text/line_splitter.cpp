@@ -161,7 +161,8 @@ LineStarts joinLineStarts(std::string_view bytes, std::size_t first, std::span<L
     };
     starts.push_back(first, firstByte(first));
     for (LinePiece& piece : pieces) {
-        if (piece.begin > first && piece.begin < size && startsLine(bytes, piece.begin))
+        // An empty piece has the border of the next one.
+        if (piece.begin > starts[starts.size() - 1] && piece.begin < size && startsLine(bytes, piece.begin))
             starts.push_back(piece.begin, firstByte(piece.begin));
         starts.append(std::move(piece.within));
     }

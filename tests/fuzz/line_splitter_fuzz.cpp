@@ -1,5 +1,7 @@
 // Finding the lines of a file's bytes, against a plain split: CR LF, lone CR and lone LF end a
-// line, and a line end at the very end starts no further line.
+// line, and a line end at the very end starts no further line. The same search in pieces that
+// are joined (a large file's, side by side) must find the same starts.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto line = text::lineWithoutEnd(bytes, starts[i], starts[i + 1]);
         fuzz::check(line == expected[i], "a line differs");
+    }
+
+    // Pieces of 1 to 16 bytes, as the first byte says.
+    const std::size_t piece = size == 0 ? 1 : data[0] % 16 + 1;
+    std::vector<text::LinePiece> pieces;
+    for (std::size_t at = 0; at < bytes.size(); at += piece)
+        pieces.push_back({at, text::findLineStartsWithin(bytes, at, std::min(bytes.size(), at + piece))});
+    const text::LineStarts joined = text::joinLineStarts(bytes, 0, pieces);
+    fuzz::check(joined.size() == starts.size(), "the pieces joined find another number of lines");
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        fuzz::check(joined[i] == starts[i], "the pieces joined find another line start");
+        fuzz::check(joined.first(i) == starts.first(i), "the pieces joined keep another first byte");
     }
     return 0;
 }

@@ -1,5 +1,6 @@
-// The list file reader over a file in memory that hands out pieces of changing sizes, against
-// the whole file decoded at once and split by the plain reference.
+// The list file reader over a file in memory that hands out pieces of changing sizes, and the
+// same file read in pieces side by side, against the whole file decoded at once and split by the
+// plain reference.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -68,11 +69,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
         cp932->decode(bytes, whole);
 
+    const auto expected = fuzz::referenceSplit(whole);
+    const auto lines = [&](const text::EntryStore& entries) {
+        std::vector<std::u16string> all;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            all.push_back(entries.at(i));
+        return all;
+    };
     MemoryFile file(bytes, pieceSizes);
-    const text::EntryStore entries = picker::readListFile(file, *cp932);
-    std::vector<std::u16string> lines;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        lines.push_back(entries.at(i));
-    fuzz::check(lines == fuzz::referenceSplit(whole), "the lines differ from the whole file's");
+    fuzz::check(lines(picker::readListFile(file, *cp932)) == expected, "the lines differ from the whole file's");
+    // Two to five pieces side by side, their borders anywhere.
+    MemoryFile again(bytes, pieceSizes);
+    const std::size_t sideBySide = bytes.size() / (pieceSizes[0] % 4 + 2) + pieceSizes[1];
+    fuzz::check(lines(picker::readListFile(again, *cp932, sideBySide)) == expected,
+                "the lines read side by side differ from the whole file's");
     return 0;
 }

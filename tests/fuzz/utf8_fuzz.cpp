@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz_input.h"
 #include "reference.h"
@@ -33,6 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fed = validator.feed(bytes.substr(at, piece)) && fed;
     fuzz::check(validator.finish() == valid, "the validator fed in pieces differs from the whole");
     fuzz::check(!valid || fed, "a piece of valid input was refused");
+
+    // Checked in separate pieces, as a large file's are side by side, and joined.
+    std::vector<text::Utf8Piece> pieces;
+    for (std::size_t at = 0; at < bytes.size(); at += piece)
+        pieces.emplace_back(bytes.substr(at, piece));
+    fuzz::check(text::isValidUtf8(pieces) == valid, "the pieces joined differ from the whole");
 
     const std::u16string name = text::decodeUtf8Name(bytes);
     fuzz::check(text::encodeUtf8Name(name) == bytes, "a file name does not come back to its bytes");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +64,86 @@ TEST(LineStarts, FindsLineEndsAtEveryOffsetOfABlock)
                 << "offset " << offset << ", end " << end.size();
         }
     }
+}
+
+// The offsets that starts holds, in order.
+std::vector<std::uint64_t> offsets(const LineStarts& starts)
+{
+    std::vector<std::uint64_t> all;
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        all.push_back(starts[i]);
+    return all;
+}
+
+// The line starts of bytes from first on, searched in pieces that meet at borders and joined.
+LineStarts joinedAt(std::string_view bytes, std::size_t first, const std::vector<std::size_t>& borders)
+{
+    std::vector<LinePiece> pieces;
+    std::size_t from = 0;
+    for (const std::size_t border : borders) {
+        pieces.push_back({from, findLineStartsWithin(bytes, from, border)});
+        from = border;
+    }
+    pieces.push_back({from, findLineStartsWithin(bytes, from, bytes.size())});
+    return joinLineStarts(bytes, first, pieces);
+}
+
+// Pieces searched on their own and joined find what the whole search finds, with their borders
+// anywhere: inside a CR LF, just after a CR or an LF, around an empty piece.
+TEST(LineStarts, PiecesJoinedFindTheSameLinesWhereverTheyMeet)
+{
+    std::vector<SplitCase> cases = kSplit;
+    cases.push_back({"every end twice", "\r\n\r\nA\r\rB\n\nC\r\n\rD\n\r\n", {}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto whole = offsets(findLineStarts(c.bytes));
+        for (std::size_t first = 0; first <= c.bytes.size(); ++first) {
+            EXPECT_EQ(offsets(joinedAt(c.bytes, 0, {first})), whole) << "border at " << first;
+            for (std::size_t second = first; second <= c.bytes.size(); ++second)
+                EXPECT_EQ(offsets(joinedAt(c.bytes, 0, {first, second})), whole)
+                    << "borders at " << first << " and " << second;
+        }
+    }
+}
+
+// Past a byte-order mark the first line starts after it, whatever the pieces.
+TEST(LineStarts, PiecesJoinedStartTheFirstLineWhereTheyAreTold)
+{
+    const std::string bytes = "\xEF\xBB\xBF" "A\r\nB";
+    const std::vector<std::uint64_t> expected{3, 6, 7};
+    for (std::size_t border = 0; border <= bytes.size(); ++border)
+        EXPECT_EQ(offsets(joinedAt(bytes, 3, {border})), expected) << "border at " << border;
+    EXPECT_EQ(offsets(joinedAt("\xEF\xBB\xBF", 3, {1})), (std::vector<std::uint64_t>{3}));
+}
+
+// A search in pieces of a million lines: blocks of lines joined where they fit as they are and
+// where they do not, the byte each line starts with kept with its offset.
+TEST(LineStarts, AppendKeepsEveryOffsetAcrossBlocks)
+{
+    for (const std::size_t firstCount : {std::size_t{1}, std::size_t{65536}, std::size_t{65537}, std::size_t{200000}}) {
+        LineStarts starts;
+        LineStarts later;
+        std::vector<std::uint64_t> expected;
+        for (std::size_t i = 0; i < firstCount + 150000; ++i) {
+            const std::uint64_t offset = 5 * i + (i % 5);
+            (i < firstCount ? starts : later).push_back(offset, static_cast<unsigned char>(i));
+            expected.push_back(offset);
+        }
+        starts.append(std::move(later));
+        EXPECT_EQ(later.size(), 0u);
+        ASSERT_EQ(offsets(starts), expected) << "after " << firstCount;
+        for (std::size_t i = 0; i < starts.size(); i += 977)
+            ASSERT_EQ(starts.first(i), static_cast<unsigned char>(i)) << i;
+    }
+}
+
+TEST(LineStarts, AppendRefusesLinesOfOneBlockSpanning4GiB)
+{
+    LineStarts starts;
+    starts.push_back(0, 'a');
+    LineStarts later;
+    later.push_back(std::uint64_t{5} << 30, 'b');
+    EXPECT_THROW(starts.append(std::move(later)), std::length_error);
 }
 
 } // namespace

@@ -6,10 +6,11 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/read_limit.h"
 
@@ -126,6 +127,55 @@ TEST_F(PosixInputFileTest, ReadsAFileWithoutASizeThatHoldsData)
     EXPECT_NE(readAll(*file).find("Name:"), std::string::npos);
 }
 
+TEST_F(PosixInputFileTest, ReadsAtOffsetsOnSeveralThreadsAtOnce)
+{
+    std::string bytes;
+    for (int i = 0; bytes.size() < 300000; ++i)
+        bytes += std::to_string(i) + "\r\n";
+    write("list.txt", bytes);
+    const auto file = openPosixInputFile(path("list.txt"), u"list.txt");
+    std::string read(bytes.size(), '?');
+    const std::size_t piece = 70001;
+    std::vector<std::size_t> counts(5);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            threads.emplace_back([&, i] { counts[i] = file->readAt(read.data() + i * piece, std::min(piece, bytes.size() - i * piece), i * piece); });
+    }
+    EXPECT_EQ(read, bytes);
+    EXPECT_EQ(counts.back(), bytes.size() - 4 * piece);
+    // The end, and past it.
+    char buffer[8];
+    EXPECT_EQ(file->readAt(buffer, sizeof buffer, bytes.size() - 3), 3u);
+    EXPECT_EQ(std::string(buffer, 3), bytes.substr(bytes.size() - 3));
+    EXPECT_EQ(file->readAt(buffer, sizeof buffer, bytes.size()), 0u);
+    EXPECT_EQ(file->readAt(buffer, sizeof buffer, std::uint64_t{1} << 40), 0u);
+    // Reads at offsets leave the sequential reads where they were.
+    EXPECT_EQ(readAll(*file), bytes);
+}
+
+TEST_F(PosixInputFileTest, ReadsAtOffsetsAGrowingFileAsItWasWhenOpened)
+{
+    write("growing.txt", "abc\n");
+    const auto file = openPosixInputFile(path("growing.txt"), u"growing.txt");
+    std::ofstream(path("growing.txt"), std::ios::binary | std::ios::app) << "def\n";
+    char buffer[8];
+    EXPECT_EQ(file->readAt(buffer, sizeof buffer, 1), 3u);
+    EXPECT_EQ(std::string(buffer, 3), "bc\n");
+    EXPECT_EQ(file->readAt(buffer, sizeof buffer, 4), 0u);
+}
+
+TEST_F(PosixInputFileTest, ReadsAtOffsetsAShrunkFileToItsEnd)
+{
+    write("shrinking.txt", "abcdef\n");
+    const auto file = openPosixInputFile(path("shrinking.txt"), u"shrinking.txt");
+    ASSERT_EQ(::truncate(path("shrinking.txt").c_str(), 3), 0);
+    char buffer[8];
+    EXPECT_EQ(file->readAt(buffer, sizeof buffer, 1), 2u);
+    EXPECT_EQ(std::string(buffer, 2), "bc");
+    EXPECT_EQ(file->readAt(buffer, sizeof buffer, 5), 0u);
+}
+
 // Expects failure to say the file is too large for the program, naming it.
 void expectTooLarge(const Failure& failure, const std::u16string& subject)
 {
@@ -147,6 +197,19 @@ TEST_F(PosixInputFileTest, StopsAnEndlessFileWithoutASizeAtTheLimit)
     } catch (const Failure& failure) {
         expectTooLarge(failure, u"pagemap");
         EXPECT_LE(total, kMaxUnsizedFileBytes);
+    }
+}
+
+TEST_F(PosixInputFileTest, StopsReadsAtOffsetsOfAnEndlessFileWithoutASizeAtTheLimit)
+{
+    const auto file = openPosixInputFile("/proc/self/pagemap", u"pagemap");
+    std::vector<char> buffer(1 << 20);
+    EXPECT_EQ(file->readAt(buffer.data(), 16, 0), 16u);
+    try {
+        file->readAt(buffer.data(), buffer.size(), kMaxUnsizedFileBytes - 8);
+        FAIL() << "read past the limit";
+    } catch (const Failure& failure) {
+        expectTooLarge(failure, u"pagemap");
     }
 }
 

@@ -96,6 +96,57 @@ TEST(Utf8Validator, JudgesLongInputWhereverTheCaseFalls)
     }
 }
 
+// Checked in pieces (side by side in a large file) and joined: the verdict of the whole.
+bool validInSeparatePieces(std::string_view bytes, const std::vector<std::size_t>& borders)
+{
+    std::vector<Utf8Piece> pieces;
+    std::size_t from = 0;
+    for (const std::size_t border : borders) {
+        pieces.emplace_back(bytes.substr(from, border - from));
+        from = border;
+    }
+    pieces.emplace_back(bytes.substr(from));
+    return isValidUtf8(pieces);
+}
+
+// Every case with one border and with two at every place: a character cut anywhere, a piece
+// holding nothing but the tail of one, an empty piece.
+TEST(Utf8Piece, JoinedPiecesJudgeAsTheWholeWhereverTheyMeet)
+{
+    for (const auto& c : kValidity) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = "a" + c.bytes + "\xE3\x81\x82";
+        for (std::size_t first = 0; first <= bytes.size(); ++first) {
+            EXPECT_EQ(validInSeparatePieces(bytes, {first}), c.valid) << "border at " << first;
+            for (std::size_t second = first; second <= bytes.size(); ++second)
+                EXPECT_EQ(validInSeparatePieces(bytes, {first, second}), c.valid)
+                    << "borders at " << first << " and " << second;
+        }
+    }
+    EXPECT_TRUE(isValidUtf8(std::vector<Utf8Piece>{}));
+}
+
+// Pieces long enough to be checked in stretches of their own, meeting at and around a case.
+TEST(Utf8Piece, LongPiecesJudgeAsTheWholeWhereverTheyMeet)
+{
+    std::string base;
+    std::size_t place = 0; // between two characters, halfway
+    const char* const characters[] = {"a", "\xC3\xA9", "\xE3\x81\x82", "\xF0\x9F\x98\x80"};
+    for (std::size_t i = 0; base.size() < 5000; ++i) {
+        if (place == 0 && base.size() >= 2500)
+            place = base.size();
+        base += characters[(i * 7 + i / 3) % 4];
+    }
+    for (const auto& c : kValidity) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = base.substr(0, place) + c.bytes + base.substr(place);
+        for (std::size_t border = place - 5; border <= place + c.bytes.size() + 5; ++border) {
+            EXPECT_EQ(validInSeparatePieces(bytes, {border}), c.valid) << "border at " << border;
+            EXPECT_EQ(validInSeparatePieces(bytes, {1200, border, border + 1100}), c.valid) << "border at " << border;
+        }
+    }
+}
+
 TEST(Utf8Validator, StaysInvalidOnceInvalid)
 {
     Utf8Validator validator;

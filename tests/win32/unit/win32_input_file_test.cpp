@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/failure.h"
 #include "platform/read_limit.h"
@@ -52,6 +55,62 @@ TEST_F(Win32InputFileTest, ReadsAGrowingFileAsItWasWhenOpened)
     const auto file = openWin32InputFile(path_);
     append("def\r\n");
     EXPECT_EQ(readAll(*file), "abc\r\n");
+}
+
+TEST_F(Win32InputFileTest, ReadsAtOffsetsOnSeveralThreadsAtOnce)
+{
+    std::string bytes;
+    for (int i = 0; bytes.size() < 300000; ++i)
+        bytes += std::to_string(i) + "\r\n";
+    append(bytes, true);
+    const auto file = openWin32InputFile(path_);
+    std::string read(bytes.size(), '?');
+    const std::size_t piece = 70001;
+    std::vector<std::size_t> counts(5);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            threads.emplace_back([&, i] {
+                counts[i] = file->readAt(read.data() + i * piece, std::min(piece, bytes.size() - i * piece), i * piece);
+            });
+        }
+    }
+    EXPECT_EQ(read, bytes);
+    EXPECT_EQ(counts.back(), bytes.size() - 4 * piece);
+    char buffer[8];
+    EXPECT_EQ(file->readAt(buffer, sizeof buffer, bytes.size() - 3), 3u);
+    EXPECT_EQ(std::string(buffer, 3), bytes.substr(bytes.size() - 3));
+    EXPECT_EQ(file->readAt(buffer, sizeof buffer, bytes.size()), 0u);
+}
+
+TEST_F(Win32InputFileTest, ReadsAtOffsetsAGrowingFileAsItWasWhenOpened)
+{
+    append("abc\r\n", true);
+    const auto file = openWin32InputFile(path_);
+    append("def\r\n");
+    char buffer[8];
+    EXPECT_EQ(file->readAt(buffer, sizeof buffer, 1), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "bc\r\n");
+    EXPECT_EQ(file->readAt(buffer, sizeof buffer, 5), 0u);
+}
+
+TEST_F(Win32InputFileTest, ReadsAtOffsetsAShrunkFileToItsEnd)
+{
+    append("abcdef\r\n", true);
+    const auto file = openWin32InputFile(path_);
+    // The reader shares the file with writers, so another program may cut it short meanwhile.
+    const HANDLE handle = CreateFileW(toWide(path_).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size{};
+    size.QuadPart = 3;
+    ASSERT_TRUE(SetFilePointerEx(handle, size, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(handle));
+    CloseHandle(handle);
+    char buffer[8];
+    EXPECT_EQ(file->readAt(buffer, sizeof buffer, 1), 2u);
+    EXPECT_EQ(std::string(buffer, 2), "bc");
+    EXPECT_EQ(file->readAt(buffer, sizeof buffer, 5), 0u);
 }
 
 TEST_F(Win32InputFileTest, RefusesAFileLargerThanTheProgramReadsBeforeReading)
