@@ -28,8 +28,9 @@ constexpr std::size_t kMinimumRoom = std::size_t{64} << 10;
 // are read on the calling thread alone and pay for no thread.
 constexpr std::uint64_t kSideBySideFrom = std::uint64_t{4} << 20;
 constexpr std::size_t kMinimumPiece = std::size_t{2} << 20;
-// More threads than this gain little: the pieces then wait for memory rather than for the CPU.
-constexpr unsigned kMaximumPieces = 8;
+// More threads gained nothing when measured: fresh pages come no faster from about four threads
+// on, and by eight the search and check of a piece take a few milliseconds.
+constexpr unsigned kMaximumThreads = 8;
 
 struct Contents {
     std::unique_ptr<char[]> bytes;
@@ -88,10 +89,10 @@ void scanPiece(const Contents& contents, std::size_t begin, std::size_t end, Sca
     scan.lines[index] = text::LinePiece{begin, text::findLineStartsWithin(bytes, begin, end)};
 }
 
-// The file in pieces of pieceBytes, each read and scanned on a thread of its own. A piece that
+// The file in pieces of pieceBytes, each read and scanned on one of threads threads. A piece that
 // comes short ends the file there (it shrank while it was read); when none does, the file is
 // read on from its size, which it may have outgrown, as readWhole does.
-Contents readInPieces(platform::InputFile& file, std::size_t pieceBytes, Scan& scan)
+Contents readInPieces(platform::InputFile& file, std::size_t pieceBytes, std::size_t threads, Scan& scan)
 {
     const std::uint64_t expected = file.size();
     Contents contents = allocate(expected, 0);
@@ -100,7 +101,7 @@ Contents readInPieces(platform::InputFile& file, std::size_t pieceBytes, Scan& s
     std::vector<std::size_t> got(count);
     scan.utf8.resize(count);
     scan.lines.resize(count);
-    runSideBySide(count, [&](std::size_t index) {
+    runSideBySide(count, threads, [&](std::size_t index) {
         const std::size_t begin = index * pieceBytes;
         const std::size_t wanted = std::min(pieceBytes, size - begin);
         got[index] = file.readAt(contents.bytes.get() + begin, wanted, begin);
@@ -132,12 +133,19 @@ Contents readInPieces(platform::InputFile& file, std::size_t pieceBytes, Scan& s
     return contents;
 }
 
-// The size of the pieces a file is read in side by side, or 0 to read it whole on this thread.
+// How many threads read the pieces of a large file.
+std::size_t readingThreads()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1U, kMaximumThreads);
+}
+
+// The size of the pieces a file is read in side by side, one for each thread, or 0 to read it
+// whole on this thread.
 std::size_t pieceBytesFor(std::uint64_t size)
 {
     if (size < kSideBySideFrom)
         return 0;
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kMaximumPieces);
+    const std::size_t threads = readingThreads();
     return std::max(kMinimumPiece, static_cast<std::size_t>((size + threads - 1) / threads));
 }
 
@@ -169,7 +177,7 @@ text::EntryStore readListFile(platform::InputFile& file, const platform::TextDec
 {
     Scan scan;
     if (pieceBytes != 0 && file.size() > pieceBytes) {
-        Contents contents = readInPieces(file, pieceBytes, scan);
+        Contents contents = readInPieces(file, pieceBytes, readingThreads(), scan);
         return entriesOf(std::move(contents), std::move(scan), legacy);
     }
     Contents contents = readWhole(file);

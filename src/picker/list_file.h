@@ -13,9 +13,9 @@ namespace zembrel::picker {
 // nothing is decoded until an entry is asked for. Throws platform::Failure and std::bad_alloc.
 text::EntryStore readListFile(platform::InputFile& file, const platform::TextDecoder& legacy);
 
-// The same, reading a file larger than pieceBytes in pieces of that many bytes side by side,
-// each on a thread of its own (with InputFile::readAt), and a file of any size whole on the
-// calling thread for 0. The pieces are a matter of speed alone: the entries are the same.
+// The same, reading a file larger than pieceBytes in pieces of that many bytes side by side on a
+// few threads (with InputFile::readAt), and a file of any size whole on the calling thread for 0.
+// The pieces are a matter of speed alone: the entries are the same.
 text::EntryStore readListFile(platform::InputFile& file, const platform::TextDecoder& legacy,
                               std::size_t pieceBytes);
 

@@ -1,5 +1,7 @@
 #include "picker/side_by_side.h"
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -7,28 +9,31 @@
 
 namespace zembrel::picker {
 
-void runSideBySide(std::size_t count, const std::function<void(std::size_t)>& work)
+void runSideBySide(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& work)
 {
     std::vector<std::exception_ptr> failures(count);
-    const auto run = [&](std::size_t index) noexcept {
-        try {
-            work(index);
-        } catch (...) {
-            failures[index] = std::current_exception();
+    std::atomic<std::size_t> next = 0;
+    const auto run = [&]() noexcept {
+        for (std::size_t index; (index = next++) < count;) {
+            try {
+                work(index);
+            } catch (...) {
+                failures[index] = std::current_exception();
+            }
         }
     };
     {
-        std::vector<std::jthread> threads;
-        threads.reserve(count);
-        for (std::size_t index = 1; index < count; ++index) {
+        std::vector<std::jthread> started;
+        const std::size_t others = std::min(std::max<std::size_t>(threads, 1), std::max<std::size_t>(count, 1)) - 1;
+        started.reserve(others);
+        for (std::size_t i = 0; i < others; ++i) {
             try {
-                threads.emplace_back(run, index);
+                started.emplace_back(run);
             } catch (const std::system_error&) {
-                run(index);
+                break;
             }
         }
-        if (count != 0)
-            run(0);
+        run();
         // Leaving the block joins every thread.
     }
     for (const auto& failure : failures) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -12,18 +13,21 @@
 namespace zembrel::picker {
 namespace {
 
-TEST(SideBySide, RunsEachIndexOnceAndTheFirstOnTheCallingThread)
+TEST(SideBySide, RunsEachIndexOnceOnAtMostTheThreadsAskedFor)
 {
-    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
-        std::vector<int> runs(count);
-        std::vector<std::thread::id> threads(count);
-        runSideBySide(count, [&](std::size_t index) {
-            ++runs[index];
-            threads[index] = std::this_thread::get_id();
-        });
-        EXPECT_EQ(runs, std::vector<int>(count, 1));
-        if (count != 0) {
-            EXPECT_EQ(threads[0], std::this_thread::get_id());
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{40}}) {
+        for (const std::size_t threads : {std::size_t{1}, std::size_t{3}, std::size_t{8}}) {
+            std::vector<int> runs(count);
+            std::vector<std::thread::id> ran(count);
+            runSideBySide(count, threads, [&](std::size_t index) {
+                ++runs[index];
+                ran[index] = std::this_thread::get_id();
+            });
+            EXPECT_EQ(runs, std::vector<int>(count, 1)) << count << " on " << threads;
+            EXPECT_LE(std::set<std::thread::id>(ran.begin(), ran.end()).size(), threads) << count << " on " << threads;
+            if (threads == 1) {
+                EXPECT_EQ(std::set<std::thread::id>(ran.begin(), ran.end()).count(std::this_thread::get_id()), count == 0 ? 0u : 1u);
+            }
         }
     }
 }
@@ -32,7 +36,7 @@ TEST(SideBySide, WaitsForAllThenRethrowsTheLowestIndexsFailure)
 {
     std::atomic<int> finished = 0;
     try {
-        runSideBySide(6, [&](std::size_t index) {
+        runSideBySide(6, 6, [&](std::size_t index) {
             if (index == 4 || index == 2) {
                 ++finished;
                 throw std::runtime_error("piece " + std::to_string(index));
