@@ -33,8 +33,10 @@ private:
 
 void sortForPeople(std::vector<std::u16string>& names)
 {
-    // Explorer's order: without case, and with runs of digits compared as numbers.
-    std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
+    // Explorer's order: without case, and with runs of digits compared as numbers. Each compare
+    // runs the system's collation (under Wine about a microsecond): a merge sort makes a fifth
+    // fewer of them than std::sort, and names alike but for case keep the order listed.
+    std::stable_sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
         return StrCmpLogicalW(reinterpret_cast<const wchar_t*>(a.c_str()),
                               reinterpret_cast<const wchar_t*>(b.c_str())) < 0;
     });

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The main road from the start folder: the window opens laid out at the system DPI, its focus
-# on the drive list, the entry list and box empty; the file list shows the "*.txt" files whatever the case
-# of their extension; a CP932 file and a UTF-8 file load with every character decoded; an entry
-# goes into the entry box; edited text with a line break is copied, to the Windows clipboard
-# and through Wine to the X one; 終了 ends the program with status 0.
+# on the drive list, the entry list and box empty; the file list shows the "*.txt" files whatever
+# the case of their extension, numbers in names in their order; a CP932 file and a UTF-8 file
+# load with every character decoded; an entry goes into the entry box; edited text with a line
+# break is copied, to the Windows clipboard and through Wine to the X one; 終了 ends the program
+# with status 0.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # faces.txt, CP932 with CR LF, byte by byte:
@@ -14,6 +15,9 @@ printf '\x83\x5c\x81\x5b\x83\x58\x81\x60\r\n\x87\x40\xb1\xb2\r\n(^_^)/\r\n' >"$F
 # hearts.txt, UTF-8 without a byte-order mark, LF.
 printf '%s\n' '♡ありがとう♡' '(*´ω｀*)' >"$FIXTURE/hearts.txt"
 printf 'ok\r\n' >"$FIXTURE/kigou.TXT"
+# Digits are compared as numbers, as Explorer sorts names.
+: >"$FIXTURE/list10.txt"
+: >"$FIXTURE/list9.txt"
 # Neither is a list file; a folder goes to the folder list, whatever its name.
 printf 'not a list\n' >"$FIXTURE/a_notes.md"
 mkdir "$FIXTURE/box.txt"
@@ -27,7 +31,7 @@ step text ''
 step drive z
 mapfile -t path < <(path_items "$FIXTURE")
 step folders "${path[@]}" -- box.txt
-step files faces.txt hearts.txt kigou.TXT
+step files faces.txt hearts.txt kigou.TXT list9.txt list10.txt
 
 step select-file faces.txt
 step entries 'ソース～' '①ｱｲ' '(^_^)/'
