@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusFrame>
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QImage>
 #include <QListView>
@@ -135,10 +136,18 @@ TEST_F(EverydayUse, FocusedRowIsMarkedOnASelectedRowToo)
     EXPECT_GT(marked, row.width() / 4);
 }
 
-// The tallest line spacing among the fonts that draw a line of kanji, emoji and marks.
+// The tallest line spacing among the fonts that draw a line of kanji, emoji, marks, and a sample
+// of every writing system some installed font covers (hangul, say, which falls back to a font of
+// its own).
 qreal tallestFallbackSpacing(const QFont& font)
 {
-    QTextLayout layout(QStringLiteral("漢字Ag🐢( ͡° ͜ʖ ͡°)"), font);
+    QString line = QStringLiteral("漢字Ag🐢( ͡° ͜ʖ ͡°)");
+    for (int system = QFontDatabase::Latin; system < QFontDatabase::WritingSystemsCount; ++system) {
+        const auto writingSystem = static_cast<QFontDatabase::WritingSystem>(system);
+        if (!QFontDatabase::families(writingSystem).isEmpty())
+            line += QFontDatabase::writingSystemSample(writingSystem);
+    }
+    QTextLayout layout(line, font);
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();

@@ -5,8 +5,11 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace zembrel::platform::qt {
 
@@ -15,14 +18,26 @@ namespace {
 // A line holding one sample of every writing system some installed font covers, emoji, and the
 // marks that emoticons stack above and below their letters: laid out, it meets every font the
 // view's font falls back to for them. Writing systems without a font are left out: shaping them
-// would only warn.
-QString fallbackSample()
+// would only warn. So are those the font draws whole by itself: a line in them is as tall as the
+// font's own, which the Latin letters at the end already bring, and shaping each would cost a
+// fresh shaping plan for nothing (a few tenths of a millisecond each, on a list's first load).
+QString fallbackSample(const QFont& font)
 {
+    const auto own = QRawFont::fromFont(font);
+    const auto drawnByItself = [&own](const QString& text) {
+        const auto characters = text.toUcs4();
+        return own.isValid() && std::all_of(characters.begin(), characters.end(), [&own](char32_t c) {
+                   return own.supportsCharacter(c);
+               });
+    };
     QString sample;
     for (int system = QFontDatabase::Latin; system < QFontDatabase::WritingSystemsCount; ++system) {
         const auto writingSystem = static_cast<QFontDatabase::WritingSystem>(system);
-        if (!QFontDatabase::families(writingSystem).isEmpty())
-            sample += QFontDatabase::writingSystemSample(writingSystem);
+        if (QFontDatabase::families(writingSystem).isEmpty())
+            continue;
+        const auto text = QFontDatabase::writingSystemSample(writingSystem);
+        if (!drawnByItself(text))
+            sample += text;
     }
     return sample + QStringLiteral("ÅÉgjÿ🐢👍🎉( ͡° ͜ʖ ͡°)(｡･ω･｡)");
 }
@@ -63,7 +78,7 @@ private:
             return tallest_;
         auto probe = option;
         initStyleOption(&probe, index);
-        probe.text = fallbackSample();
+        probe.text = fallbackSample(probe.font);
         probe.features &= ~QStyleOptionViewItem::WrapText;
         const auto* style = probe.widget != nullptr ? probe.widget->style() : QApplication::style();
         tallest_ = style->sizeFromContents(QStyle::CT_ItemViewItem, &probe, QSize(), probe.widget).height();
