@@ -15,6 +15,21 @@ namespace zembrel::platform::win32 {
 
 namespace {
 
+// Writes to each page of buffer, so that it is there before the system reads into it. Under
+// Wine, a read that meets a page not there yet is done again under a lock of the whole process,
+// and reads on several threads wait for each other (a million-line list: 130 ms on four threads
+// against 50 on one); faults in the program's own writes are taken side by side (20 ms). On
+// Windows the pages cost the same faults either way.
+void touchPages(char* buffer, std::size_t size) noexcept
+{
+    constexpr std::size_t kPage = 4096;
+    volatile char* const bytes = buffer;
+    for (std::size_t at = 0; at < size; at += kPage)
+        bytes[at] = 0;
+    if (size != 0)
+        bytes[size - 1] = 0;
+}
+
 class Win32InputFile final : public InputFile {
 public:
     Win32InputFile(HANDLE handle, ReadLimit limit, std::u16string displayPath)
@@ -39,6 +54,7 @@ public:
     {
         // On a handle opened for synchronous reading, the offset in the OVERLAPPED makes one read
         // stand on its own: threads reading different parts of the file need no lock of ours.
+        touchPages(buffer, limit_.allowedAt(offset, size));
         std::size_t done = 0;
         for (;;) {
             const auto wanted = static_cast<DWORD>(
