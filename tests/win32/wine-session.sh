@@ -221,14 +221,13 @@ ws_start() {
 }
 
 ws_exec() {
-    local pid
     (($# > 0)) || ws_die "exec needs a command"
     [[ -f "$ws_env" ]] || ws_die "no Wine session in $ws_state (did wine.session.start pass?)"
     # shellcheck source=/dev/null
     source "$ws_env" 2>/dev/null # the locale warning, see ws_base_env
-    pid="$ZEMBREL_XVFB_PID"
-    unset ZEMBREL_XVFB_PID
-    ws_is_xvfb "$pid" || ws_die "the session's Xvfb (pid $pid) is gone"
+    ws_is_xvfb "$ZEMBREL_XVFB_PID" || ws_die "the session's Xvfb (pid $ZEMBREL_XVFB_PID) is gone"
+    # For wine-run.sh's look at the session when a run fails.
+    export ZEMBREL_XVFB_PID ZEMBREL_WINE_LOGS="$ws_logs"
     exec "$@"
 }
 

@@ -12,6 +12,7 @@
 # folder, which is then kept with the program's output.
 
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../wine-run.sh"
 
 if (($# < 3)); then
     echo "usage: $0 ZEMBREL_EXE DRIVER_EXE WORK_DIR" >&2
@@ -89,7 +90,7 @@ trap 'exit 143' TERM
 # step COMMAND [ARGS...]: one driver step (see zembrel_win32_driver without arguments).
 step() {
     local rc=0 t0=$SECONDS
-    timeout -k 5 60 wine "$E2E_DRIVER" "$@" </dev/null || rc=$?
+    wine_run 60 "$E2E_WORK/step.log" "$E2E_DRIVER" "$@" || rc=$?
     ((rc == 0)) || e2e_fail "step '$1' failed (status $rc, after $((SECONDS - t0)) s)"
 }
 
@@ -113,10 +114,10 @@ path_items() {
 # Starts the program with DIR (default FIXTURE) as its current folder and waits for its window.
 app_start() {
     local dir="${1:-$FIXTURE}"
-    (cd "$dir" && exec wine "$E2E_EXE") >"$E2E_WORK/app.log" 2>&1 </dev/null &
+    (cd "$dir" && WINEDEBUG="$WINE_APP_DEBUG" exec wine "$E2E_EXE") >"$E2E_WORK/app.log" 2>&1 </dev/null &
     APP_PID=$!
     local rc=0 status=0
-    timeout -k 5 60 wine "$E2E_DRIVER" window </dev/null || rc=$?
+    wine_run 60 "$E2E_WORK/step.log" "$E2E_DRIVER" window || rc=$?
     if ! e2e_alive "$APP_PID"; then
         wait "$APP_PID" || status=$?
         APP_PID=""

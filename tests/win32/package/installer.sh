@@ -5,6 +5,7 @@
 #
 #   wine-session.sh exec STATE_DIR bash installer.sh SETUP_EXE DRIVER_EXE VERSION WORK_DIR
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../wine-run.sh"
 if (($# < 4)); then
     echo "usage: $0 SETUP_EXE DRIVER_EXE VERSION WORK_DIR" >&2
     exit 2
@@ -19,7 +20,7 @@ mkdir -p "$work"
 
 log() { printf 'installer: %s\n' "$*"; }
 fail() { log "FAIL: $*" >&2; exit 1; }
-step() { timeout -k 5 60 wine "$driver" "$@" </dev/null || fail "driver step '$1' failed"; }
+step() { wine_run 60 "$work/step.log" "$driver" "$@" || fail "driver step '$1' failed"; }
 
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zembrel'
 app_pid=""
@@ -79,7 +80,7 @@ log "installed for this user in $instdir_win"
 
 # The shortcut as the Start menu reads it, and the program it starts.
 step shortcut "$shortcut_win" "$instdir_win\\zembrel.exe" "$instdir_win\\samples"
-(cd "$instdir/samples" && exec wine "$instdir/zembrel.exe") >"$work/app.log" 2>&1 </dev/null &
+(cd "$instdir/samples" && WINEDEBUG="$WINE_APP_DEBUG" exec wine "$instdir/zembrel.exe") >"$work/app.log" 2>&1 </dev/null &
 app_pid=$!
 step window
 step files kaomoji.txt kigou.txt
