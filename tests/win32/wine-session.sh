@@ -56,6 +56,23 @@ ws_base_env() {
     unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME WAYLAND_DISPLAY
 }
 
+# The address layout. Debian's Wine has no preloader, so a new Wine process gets the layout the
+# kernel chooses, with the C heap anywhere in the gigabyte above the loader (at 0x7d000000).
+# About one start in several thousand, the heap covers 0x7ffe0000, where Wine must map the
+# shared user data, and the process ends with status 1 before the program runs (its message
+# "failed to map the shared user data" is an error that WINEDEBUG=-all keeps quiet). With
+# address randomisation off, the heap follows the loader and stays far below that page; the
+# setting passes to every process the command starts. Some sandboxes do not allow turning it off:
+# then the session runs as it is, and the tests start again a program Wine ended before it ran.
+ws_run=()
+ws_fix_layout() {
+    if setarch -R true >/dev/null 2>&1 </dev/null; then
+        ws_run=(setarch -R)
+    else
+        ws_run=()
+    fi
+}
+
 ws_alive() { # PID   true while the process runs (a zombie counts as ended)
     local stat=""
     [[ -n "$1" ]] && read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
@@ -81,7 +98,7 @@ ws_stop_pid() {
 ws_step() { # LIMIT_SECONDS LOG_NAME CMD...
     local limit="$1" name="$2" log="$ws_logs/$2.log" rc=0 t0=$SECONDS
     shift 2
-    timeout -k 5 "$limit" "$@" >"$log" 2>&1 </dev/null || rc=$?
+    timeout -k 5 "$limit" "${ws_run[@]}" "$@" >"$log" 2>&1 </dev/null || rc=$?
     if ((rc != 0)); then
         if ((rc == 124 || rc == 137)); then
             printf '%s: "%s" did not finish within %d s\n' "$ws_name" "$*" "$limit" >&2
@@ -194,6 +211,9 @@ ws_start() {
 
     ws_make_locale
     ws_base_env
+    ws_fix_layout
+    ((${#ws_run[@]})) ||
+        echo "$ws_name: address randomisation cannot be turned off here; Wine may now and then end a program before it runs"
     ws_start_xvfb
     # Whatever step fails, nothing of a half-made session stays running.
     trap '(timeout 20 wineserver -k) >/dev/null 2>&1 </dev/null || true; ws_stop_pid "$ws_xvfb_pid"' EXIT
@@ -204,7 +224,7 @@ ws_start() {
     ws_step 30 wineserver wineserver -p || ws_die "the wineserver did not start"
     ws_step 60 first-program wine cmd.exe /c echo ready || ws_die "no program runs in the session"
     # The session is only useful with the code page the program meets on Japanese Windows.
-    acp="$(timeout 30 wine reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP \
+    acp="$(timeout 30 "${ws_run[@]}" wine reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP \
         2>/dev/null </dev/null | tr -d '\r' | awk '$1 == "ACP" { print $3 }')" || true
     [[ "$acp" == 932 ]] || ws_die "the ANSI code page is '${acp:-?}', not 932: the locale did not take"
 
@@ -228,7 +248,8 @@ ws_exec() {
     ws_is_xvfb "$ZEMBREL_XVFB_PID" || ws_die "the session's Xvfb (pid $ZEMBREL_XVFB_PID) is gone"
     # For wine-run.sh's look at the session when a run fails.
     export ZEMBREL_XVFB_PID ZEMBREL_WINE_LOGS="$ws_logs"
-    exec "$@"
+    ws_fix_layout
+    exec "${ws_run[@]}" "$@"
 }
 
 ws_desktop() {
@@ -238,6 +259,7 @@ ws_desktop() {
     mkdir -p "$ws_state" "$ws_logs" "$ws_home"
     ws_make_locale
     ws_base_env
+    ws_fix_layout
     export DISPLAY="$display"
     if [[ ! -f "$ws_prefix/.zembrel-complete" ]]; then
         rm -rf "$ws_prefix"
@@ -246,7 +268,7 @@ ws_desktop() {
         ws_step 60 wineserver-wait wineserver -w || ws_die "Wine did not settle after wineboot"
         touch "$ws_prefix/.zembrel-complete"
     fi
-    exec "$@"
+    exec "${ws_run[@]}" "$@"
 }
 
 case "$ws_action" in

@@ -4,7 +4,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 dpi_key='HKCU\Control Panel\Desktop'
-wine reg add "$dpi_key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
+wine_run 30 "$E2E_WORK/reg.log" reg add "$dpi_key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null ||
     e2e_fail "cannot set the DPI"
 e2e_on_exit "wine reg delete '$dpi_key' /v LogPixels /f >/dev/null 2>&1"
 

@@ -12,6 +12,7 @@
 # folder, which is then kept with the program's output.
 
 set -euo pipefail
+# shellcheck source=../wine-run.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../wine-run.sh"
 
 if (($# < 3)); then
@@ -45,13 +46,6 @@ e2e_fail() {
     exit 1
 }
 
-e2e_alive() { # PID   true while the process runs (a zombie counts as ended)
-    local stat=""
-    [[ -n "$1" ]] && read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
-    stat="${stat##*) }"
-    [[ -n "$stat" && "${stat%% *}" != Z ]]
-}
-
 # Undoes something the scenario set up (a drive link, say), whatever way the scenario ends; the
 # last set up is undone first.
 e2e_on_exit() { E2E_CLEANUPS+=("$*"); }
@@ -67,10 +61,10 @@ e2e_cleanup() {
             tail -n 20 "$E2E_WORK/app.log" | sed 's/^/    /'
         fi
     fi
-    if e2e_alive "$APP_PID"; then
+    if wine_alive "$APP_PID"; then
         kill -TERM "$APP_PID" 2>/dev/null || true
         for ((i = 0; i < 30; i++)); do
-            e2e_alive "$APP_PID" || break
+            wine_alive "$APP_PID" || break
             sleep 0.1
         done
         kill -KILL "$APP_PID" 2>/dev/null || true
@@ -113,16 +107,9 @@ path_items() {
 
 # Starts the program with DIR (default FIXTURE) as its current folder and waits for its window.
 app_start() {
-    local dir="${1:-$FIXTURE}"
-    (cd "$dir" && WINEDEBUG="$WINE_APP_DEBUG" exec wine "$E2E_EXE") >"$E2E_WORK/app.log" 2>&1 </dev/null &
-    APP_PID=$!
-    local rc=0 status=0
-    wine_run 60 "$E2E_WORK/step.log" "$E2E_DRIVER" window || rc=$?
-    if ! e2e_alive "$APP_PID"; then
-        wait "$APP_PID" || status=$?
-        APP_PID=""
-        e2e_fail "the program ended (status $status) instead of showing its window"
-    fi
+    local rc=0
+    wine_start_window APP_PID "$E2E_WORK" "${1:-$FIXTURE}" "$E2E_EXE" "$E2E_DRIVER" || rc=$?
+    [[ -n "$APP_PID" ]] || e2e_fail "the program ended (status $WINE_APP_STATUS) instead of showing its window"
     ((rc == 0)) || e2e_fail "step 'window' failed (status $rc)"
     e2e_log "window up after $((SECONDS - E2E_T0)) s"
 }
@@ -131,10 +118,10 @@ app_start() {
 app_expect_exit_ok() {
     local i rc=0
     for ((i = 0; i < 100; i++)); do
-        e2e_alive "$APP_PID" || break
+        wine_alive "$APP_PID" || break
         sleep 0.1
     done
-    e2e_alive "$APP_PID" && e2e_fail "the program still runs 10 s after being told to quit"
+    wine_alive "$APP_PID" && e2e_fail "the program still runs 10 s after being told to quit"
     wait "$APP_PID" || rc=$?
     APP_PID=""
     ((rc == 0)) || e2e_fail "the program exited with status $rc, want 0"

@@ -5,6 +5,7 @@
 #
 #   wine-session.sh exec STATE_DIR bash installer.sh SETUP_EXE DRIVER_EXE VERSION WORK_DIR
 set -euo pipefail
+# shellcheck source=../wine-run.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../wine-run.sh"
 if (($# < 4)); then
     echo "usage: $0 SETUP_EXE DRIVER_EXE VERSION WORK_DIR" >&2
@@ -36,7 +37,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A folder of this user as Windows names it.
-user_folder() { timeout 30 wine cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r'; }
+user_folder() { wine_run 30 "$work/cmd.log" cmd /c echo "%$1%" | tr -d '\r' || true; }
 localappdata="$(user_folder LOCALAPPDATA)"
 appdata="$(user_folder APPDATA)"
 [[ "$localappdata" == ?:\\* && "$appdata" == ?:\\* ]] || fail "no user folders: '$localappdata' '$appdata'"
@@ -49,7 +50,7 @@ shortcut="$(winepath -u "$shortcut_win" 2>/dev/null)"
 # What the prefix holds: every path on drive c: with its kind, and this user's registry.
 snapshot() { # NAME
     (cd "$WINEPREFIX/drive_c" && find . -printf '%y %p\n' | LC_ALL=C sort) >"$work/$1.files"
-    timeout 30 wine reg export HKCU "$work/$1.reg" /y </dev/null >/dev/null 2>&1 || fail "reg export failed"
+    wine_run 30 "$work/reg.log" reg export HKCU "$work/$1.reg" /y >/dev/null || fail "reg export failed"
     # One line per key and per value, the value after its key. Left out: the time of the last
     # change that Wine keeps with every key; its volatile display settings (Temporary System
     # Parameters); and the console defaults (HKCU\Console), which Windows has from the start and
@@ -65,7 +66,7 @@ snapshot before
 log "snapshot: $(wc -l <"$work/before.files") paths, $(wc -l <"$work/before.keys") registry lines"
 
 log "installing $(basename "$setup") /S"
-timeout -k 5 120 wine "$setup" /S </dev/null >"$work/setup.log" 2>&1 || fail "the installer failed ($(cat "$work/setup.log"))"
+wine_run 120 "$work/setup.log" "$setup" /S >/dev/null || fail "the installer failed"
 
 # Exactly the program, its licence, read-me, samples and the uninstaller, in the user's folder.
 (cd "$instdir" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$work/installed"
@@ -73,16 +74,17 @@ printf '%s\n' LICENSE.txt README.txt samples/kaomoji.txt samples/kigou.txt sampl
     uninstall.exe zembrel.exe | LC_ALL=C sort >"$work/wanted"
 diff -u "$work/wanted" "$work/installed" >&2 || fail "the installed files differ (- wanted, + installed)"
 [[ -f "$shortcut" ]] || fail "no Start menu shortcut at $shortcut_win"
-display_version="$(timeout 30 wine reg query "$key" /v DisplayVersion </dev/null 2>/dev/null | tr -d '\r' |
-    sed -n 's/.*DisplayVersion[[:space:]]*REG_SZ[[:space:]]*//p')"
+display_version="$(wine_run 30 "$work/reg.log" reg query "$key" /v DisplayVersion | tr -d '\r' |
+    sed -n 's/.*DisplayVersion[[:space:]]*REG_SZ[[:space:]]*//p')" || true
 [[ "$display_version" == "$version" ]] || fail "the Apps list shows version '$display_version', want '$version'"
 log "installed for this user in $instdir_win"
 
 # The shortcut as the Start menu reads it, and the program it starts.
 step shortcut "$shortcut_win" "$instdir_win\\zembrel.exe" "$instdir_win\\samples"
-(cd "$instdir/samples" && WINEDEBUG="$WINE_APP_DEBUG" exec wine "$instdir/zembrel.exe") >"$work/app.log" 2>&1 </dev/null &
-app_pid=$!
-step window
+rc=0
+wine_start_window app_pid "$work" "$instdir/samples" "$instdir/zembrel.exe" "$driver" || rc=$?
+[[ -n "$app_pid" ]] || fail "zembrel.exe from the shortcut ended (status $WINE_APP_STATUS) instead of showing its window"
+((rc == 0)) || fail "driver step 'window' failed"
 step files kaomoji.txt kigou.txt
 step select-file kaomoji.txt
 step select-entry 0
@@ -99,8 +101,7 @@ app_pid=""
 log "the shortcut's program opened the samples and ended with status 0"
 
 log "uninstalling /S"
-timeout -k 5 60 wine "$instdir/uninstall.exe" /S </dev/null >"$work/uninstall.log" 2>&1 ||
-    fail "the uninstaller failed ($(cat "$work/uninstall.log"))"
+wine_run 60 "$work/uninstall.log" "$instdir/uninstall.exe" /S >/dev/null || fail "the uninstaller failed"
 # The uninstaller runs from a copy of itself and returns at once, and that copy is removed a few
 # seconds after it ends: wait up to 20 s for the prefix to be as it was.
 for ((i = 0; i < 20; i++)); do
