@@ -1,6 +1,9 @@
 #include "load_child.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QEvent>
+#include <QObject>
 #include <QDir>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -25,8 +28,39 @@ namespace {
 
 constexpr std::chrono::milliseconds kLoadLimit{300'000};
 
+// Counts the paints of a widget that come once its model holds a given number of rows.
+class PaintWatch final : public QObject {
+public:
+    PaintWatch(QWidget* widget, const QAbstractItemModel* model, int rows)
+        : widget_(widget), model_(model), rows_(rows)
+    {
+        widget_->installEventFilter(this);
+    }
+    ~PaintWatch() override { widget_->removeEventFilter(this); }
+    PaintWatch(const PaintWatch&) = delete;
+    PaintWatch& operator=(const PaintWatch&) = delete;
+
+    bool painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::Paint && model_->rowCount() == rows_)
+            painted_ = true;
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    const QAbstractItemModel* model_;
+    int rows_;
+    bool painted_ = false;
+};
+
 // Where a load's time goes: the click returns once the selection handler has read the whole
-// file; the view then hears of the rows from the queue and lays them out; then the paint.
+// file; the view then hears of the rows from the queue and lays them out; then Qt paints it from
+// the queue too, often in the same pass. Timed until that paint has ended, the one a person sees:
+// painting again on top would count a paint the program never makes.
 struct LoadTime {
     double total = 0;
     double handler = 0;
@@ -37,13 +71,17 @@ struct LoadTime {
 LoadTime loadOnce(const BenchWindow& window, const QString& name, int rows)
 {
     LoadTime time;
+    const PaintWatch watch(window.entries()->viewport(), window.entries()->model(), rows);
     const auto start = Clock::now();
     window.clickFile(name);
     time.handler = millisecondsSince(start);
     window.waitForRows(rows, kLoadLimit);
-    QCoreApplication::processEvents();
     time.layout = millisecondsSince(start) - time.handler;
-    window.entries()->viewport()->repaint();
+    while (!watch.painted()) {
+        QCoreApplication::processEvents();
+        if (Clock::now() - start > kLoadLimit)
+            throw std::runtime_error("the entry list was never painted with its rows");
+    }
     time.total = millisecondsSince(start);
     time.paint = time.total - time.handler - time.layout;
     return time;
