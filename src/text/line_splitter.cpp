@@ -150,6 +150,14 @@ LineStarts findLineStartsWithin(std::string_view bytes, std::size_t begin, std::
     return starts;
 }
 
+void findMoreLineStarts(std::string_view bytes, std::size_t begin, std::size_t from, std::size_t end,
+                        LineStarts& within)
+{
+    if (from > begin && from < end && startsLine(bytes, from))
+        within.push_back(from, static_cast<unsigned char>(bytes[from]));
+    addStartsWithin(bytes, from, end, within);
+}
+
 LineStarts joinLineStarts(std::string_view bytes, std::size_t first, std::span<LinePiece> pieces)
 {
     const std::size_t size = bytes.size();

@@ -60,6 +60,12 @@ LineStarts findLineStarts(std::string_view bytes);
 // (the others may still be being read). Throws std::bad_alloc.
 LineStarts findLineStartsWithin(std::string_view bytes, std::size_t begin, std::size_t end);
 
+// Goes on with within, what findLineStartsWithin(bytes, begin, from) found, once the bytes up to
+// end are there too: then it holds what findLineStartsWithin(bytes, begin, end) finds, so that a
+// large piece can be searched while it is read, a part at a time. Throws std::bad_alloc.
+void findMoreLineStarts(std::string_view bytes, std::size_t begin, std::size_t from, std::size_t end,
+                        LineStarts& within);
+
 // One piece's part for joinLineStarts: where it begins, and what findLineStartsWithin found.
 struct LinePiece {
     std::size_t begin = 0;

@@ -258,6 +258,30 @@ Utf8Piece::Utf8Piece(std::string_view piece) noexcept
     state_ = static_cast<std::uint8_t>(stateAfter(piece.substr(start)));
 }
 
+void Utf8Piece::extend(std::string_view more) noexcept
+{
+    std::size_t at = 0;
+    if (onlyCarried_) {
+        for (; carriedCount_ < carried_.size() && at < more.size()
+               && isContinuation(static_cast<unsigned char>(more[at]));
+             ++at)
+            carried_[carriedCount_++] = static_cast<unsigned char>(more[at]);
+        if (at == more.size())
+            return;
+        onlyCarried_ = false;
+        state_ = static_cast<std::uint8_t>(stateAfter(more.substr(at)));
+        return;
+    }
+    // A character the piece ends inside is finished byte by byte; from the next one on the
+    // bytes are checked as a piece of their own would be.
+    std::uint64_t state = state_;
+    for (; state != kAccept && state != kError && at < more.size(); ++at)
+        state = (kTransitions[static_cast<unsigned char>(more[at])] >> state) & 63;
+    if (state == kAccept)
+        state = stateAfter(more.substr(at));
+    state_ = static_cast<std::uint8_t>(state);
+}
+
 bool isValidUtf8(std::span<const Utf8Piece> pieces) noexcept
 {
     // Where the input stands at the start of each piece, from the pieces before: the bytes a

@@ -34,6 +34,9 @@ bool isValidUtf8(std::string_view bytes) noexcept;
 class Utf8Piece {
 public:
     explicit Utf8Piece(std::string_view piece = {}) noexcept;
+    // Goes on with the bytes that follow the piece directly: then the piece holds them too, so a
+    // large piece can be checked while it is read, a part at a time.
+    void extend(std::string_view more) noexcept;
 
 private:
     friend bool isValidUtf8(std::span<const Utf8Piece> pieces) noexcept;

@@ -36,11 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<text::LinePiece> pieces;
     for (std::size_t at = 0; at < bytes.size(); at += piece)
         pieces.push_back({at, text::findLineStartsWithin(bytes, at, std::min(bytes.size(), at + piece))});
-    const text::LineStarts joined = text::joinLineStarts(bytes, 0, pieces);
-    fuzz::check(joined.size() == starts.size(), "the pieces joined find another number of lines");
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        fuzz::check(joined[i] == starts[i], "the pieces joined find another line start");
-        fuzz::check(joined.first(i) == starts.first(i), "the pieces joined keep another first byte");
+    // And one piece searched a part at a time, as it is read.
+    std::vector<text::LinePiece> grown(1);
+    for (std::size_t at = 0; at < bytes.size(); at += piece)
+        text::findMoreLineStarts(bytes, 0, at, std::min(bytes.size(), at + piece), grown[0].within);
+    for (auto* parts : {&pieces, &grown}) {
+        const text::LineStarts joined = text::joinLineStarts(bytes, 0, *parts);
+        fuzz::check(joined.size() == starts.size(), "the pieces joined find another number of lines");
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            fuzz::check(joined[i] == starts[i], "the pieces joined find another line start");
+            fuzz::check(joined.first(i) == starts.first(i), "the pieces joined keep another first byte");
+        }
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // file names, which must come back to their very bytes.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at < bytes.size(); at += piece)
         pieces.emplace_back(bytes.substr(at, piece));
     fuzz::check(text::isValidUtf8(pieces) == valid, "the pieces joined differ from the whole");
+    // And one piece grown a part at a time, as it is read.
+    text::Utf8Piece grown(bytes.substr(0, piece));
+    for (std::size_t at = piece; at < bytes.size(); at += piece)
+        grown.extend(bytes.substr(at, piece));
+    fuzz::check(text::isValidUtf8(std::span(&grown, 1)) == valid, "the piece grown in parts differs from the whole");
 
     const std::u16string name = text::decodeUtf8Name(bytes);
     fuzz::check(text::encodeUtf8Name(name) == bytes, "a file name does not come back to its bytes");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -102,6 +103,32 @@ TEST(LineStarts, PiecesJoinedFindTheSameLinesWhereverTheyMeet)
             for (std::size_t second = first; second <= c.bytes.size(); ++second)
                 EXPECT_EQ(offsets(joinedAt(c.bytes, 0, {first, second})), whole)
                     << "borders at " << first << " and " << second;
+        }
+    }
+}
+
+// A piece searched a part at a time, as it is read, finds what it finds at once, whichever part
+// ends where.
+TEST(LineStarts, PiecesSearchedAPartAtATimeFindTheSameLines)
+{
+    std::vector<SplitCase> cases = kSplit;
+    cases.push_back({"every end twice", "\r\n\r\nA\r\rB\n\nC\r\n\rD\n\r\n", {}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string_view bytes = c.bytes;
+        const auto whole = offsets(findLineStarts(bytes));
+        for (std::size_t border = 0; border <= bytes.size(); ++border) {
+            for (std::size_t part = 0; part <= bytes.size(); ++part) {
+                const std::size_t firstPart = std::min(part, border);
+                const std::size_t secondPart = std::max(part, border);
+                std::vector<LinePiece> pieces;
+                pieces.push_back({0, findLineStartsWithin(bytes, 0, firstPart)});
+                pieces.push_back({border, findLineStartsWithin(bytes, border, secondPart)});
+                findMoreLineStarts(bytes, 0, firstPart, border, pieces[0].within);
+                findMoreLineStarts(bytes, border, secondPart, bytes.size(), pieces[1].within);
+                EXPECT_EQ(offsets(joinLineStarts(bytes, 0, pieces)), whole)
+                    << "border at " << border << ", parts ending at " << part;
+            }
         }
     }
 }

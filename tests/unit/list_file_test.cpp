@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/iconv_decoder.h"
@@ -140,9 +141,12 @@ TEST(ListFile, ReadsLinesLongerThanTheBuffer)
 {
     const std::string longLine(3 * (1 << 20) + 5, 'x');
     const std::string bytes = "a\r" + longLine + "\r\n" + longLine + "\n\x83\x5C";
-    for (const std::size_t pieceSize : {4095u, 1u << 20, 1u << 22}) {
-        const auto lines = readLines(bytes, pieceSize);
-        ASSERT_EQ(lines.size(), 4u) << "pieces of " << pieceSize;
+    // Side by side too: pieces of a little more than a mebibyte, each read in steps, long lines
+    // across pieces and steps.
+    for (const auto& [pieceSize, sideBySide] : {std::pair<std::size_t, std::size_t>{4095, 0}, {1 << 20, 0},
+                                                {1 << 22, 0}, {1, (1 << 20) + 7}}) {
+        const auto lines = readLines(bytes, pieceSize, kTrueSize, sideBySide);
+        ASSERT_EQ(lines.size(), 4u) << "pieces of " << pieceSize << ", side by side in " << sideBySide;
         EXPECT_EQ(lines[0], u"a");
         EXPECT_EQ(lines[1], std::u16string(longLine.size(), u'x'));
         EXPECT_EQ(lines[2], lines[1]);
@@ -157,10 +161,12 @@ TEST(ListFile, FindsInvalidUtf8FarIntoTheFile)
     while (bytes.size() < 3 * (1 << 20))
         bytes += "\xE3\x81\x82\r\n";
     bytes += "\x83\x5C";
-    const auto lines = readLines(bytes, 1 << 20);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), u"\u7E3A\uFFFD");
-    EXPECT_EQ(lines.back(), u"\u30BD");
+    for (const std::size_t sideBySide : {std::size_t{0}, std::size_t{1} << 20}) {
+        const auto lines = readLines(bytes, 1 << 20, kTrueSize, sideBySide);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), u"\u7E3A\uFFFD");
+        EXPECT_EQ(lines.back(), u"\u30BD");
+    }
 }
 
 } // namespace

@@ -126,6 +126,25 @@ TEST(Utf8Piece, JoinedPiecesJudgeAsTheWholeWhereverTheyMeet)
     EXPECT_TRUE(isValidUtf8(std::vector<Utf8Piece>{}));
 }
 
+// A piece checked a part at a time, as it is read, grown at every place: alone, and after a
+// piece that ends wherever it may.
+TEST(Utf8Piece, GrownPieceJudgesAsTheWholeWhereverItGrew)
+{
+    for (const auto& c : kValidity) {
+        SCOPED_TRACE(c.name);
+        const std::string whole = "a" + c.bytes + "\xE3\x81\x82";
+        const std::string_view bytes = whole;
+        for (std::size_t start = 0; start <= bytes.size(); ++start) {
+            for (std::size_t grown = start; grown <= bytes.size(); ++grown) {
+                Utf8Piece piece(bytes.substr(start, grown - start));
+                piece.extend(bytes.substr(grown));
+                const std::vector<Utf8Piece> pieces{Utf8Piece(bytes.substr(0, start)), piece};
+                EXPECT_EQ(isValidUtf8(pieces), c.valid) << "from " << start << ", grown at " << grown;
+            }
+        }
+    }
+}
+
 // Pieces long enough to be checked in stretches of their own, meeting at and around a case.
 TEST(Utf8Piece, LongPiecesJudgeAsTheWholeWhereverTheyMeet)
 {
