@@ -108,10 +108,35 @@ Section "Zembrel"
 SectionEnd
 
 Section "Uninstall"
+    ; Whether this is the copy of the uninstaller in the temporary folder (~nsu*.tmp), which
+    ; uninstall.exe starts and runs from unless it is given _?=.
+    ${un.GetFileName} "$EXEDIR" $2
+    ${un.GetParent} "$EXEDIR" $3
+    StrCpy $2 $2 4
+    ${If} $2 == "~nsu"
+    ${AndIf} $3 == $TEMP
+        StrCpy $5 1
+    ${Else}
+        StrCpy $5 0
+    ${EndIf}
+
     Delete "$SMPROGRAMS\Zembrel.lnk"
     ; Only the files the installer put there: lists a user added to the samples stay.
     !insertmacro RemoveFiles
-    Delete "$INSTDIR\uninstall.exe"
+    ; uninstall.exe ends as soon as it has started this copy, but a running program's file
+    ; cannot be deleted, and on a busy system it may still be ending: try again for up to 10 s.
+    ${If} $5 = 1
+        ${For} $4 1 100
+            ClearErrors
+            Delete "$INSTDIR\uninstall.exe"
+            ${IfNot} ${Errors}
+                ${ExitFor}
+            ${EndIf}
+            Sleep 100
+        ${Next}
+    ${Else}
+        Delete "$INSTDIR\uninstall.exe"
+    ${EndIf}
     RMDir "$INSTDIR"
 
     ReadRegDWORD $0 HKCU "${UNINSTALL_KEY}" "CreatedParentFolder"
@@ -125,14 +150,9 @@ Section "Uninstall"
         DeleteRegKey /ifempty HKCU "${UNINSTALL_PARENT}"
     ${EndIf}
 
-    ; The uninstaller runs from a copy of itself in the temporary folder (~nsu*.tmp), which it
-    ; cannot delete while it runs; a hidden command shell removes that copy, file and folder,
-    ; a moment after it has ended.
-    ${un.GetFileName} "$EXEDIR" $2
-    ${un.GetParent} "$EXEDIR" $3
-    StrCpy $2 $2 4
-    ${If} $2 == "~nsu"
-    ${AndIf} $3 == $TEMP
+    ; The copy cannot delete itself while it runs; a hidden command shell removes it, file and
+    ; folder, a moment after it has ended.
+    ${If} $5 = 1
         ; Started from the temporary folder itself: no process may stand in the folder it removes.
         SetOutPath "$TEMP"
         ExecShell "open" "$SYSDIR\cmd.exe" '/c ping -n 3 127.0.0.1 >nul & del /f /q "$EXEPATH" & rmdir "$EXEDIR"' SW_HIDE
