@@ -58,42 +58,55 @@ void LineStarts::push_back(std::uint64_t offset, unsigned char first)
     ++size_;
 }
 
+void LineStarts::copyRun(Block& into, std::size_t at, const Block& from, std::size_t fromAt, std::size_t count)
+{
+    if (count == 0)
+        return;
+    // Every offset of from lies above into's base: from comes later.
+    if (from.base + from.offsets[fromAt + count - 1] - into.base > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("lines too long to hold");
+    const auto shift = static_cast<std::uint32_t>(from.base - into.base);
+    const std::uint32_t* const source = from.offsets.get() + fromAt;
+    std::uint32_t* const target = into.offsets.get() + at;
+    for (std::size_t i = 0; i < count; ++i)
+        target[i] = source[i] + shift;
+    std::memcpy(into.firsts.get() + at, from.firsts.get() + fromAt, count);
+}
+
 void LineStarts::append(LineStarts&& later)
 {
-    std::size_t index = 0;
-    for (Block& block : later.blocks_) {
-        const std::size_t count = std::min(kBlockSize, later.size_ - index);
-        index += count;
-        if ((size_ & (kBlockSize - 1)) == 0) {
-            // Where this one ends a block, later's blocks fit as they are.
+    const std::size_t filled = size_ & (kBlockSize - 1);
+    blocks_.reserve(blocks_.size() + later.blocks_.size());
+    if (filled == 0) {
+        // Where this one ends a block, later's blocks fit as they are.
+        for (Block& block : later.blocks_)
             blocks_.push_back(std::move(block));
-            size_ += count;
-            continue;
-        }
-        // Otherwise each of later's blocks fills the end of one block here and the start of the
-        // next: runs of offsets moved by one amount each, which the compiler makes wide.
-        for (std::size_t done = 0; done < count;) {
-            if ((size_ & (kBlockSize - 1)) == 0) {
-                blocks_.push_back(Block{block.base + block.offsets[done],
-                                        std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize),
-                                        std::make_unique_for_overwrite<unsigned char[]>(kBlockSize)});
+        size_ += later.size_;
+    } else if (later.size_ != 0) {
+        // Otherwise later's first lines fill the last block here, and each of later's blocks
+        // moves down by as many and takes as many from the block after it. Nothing new is
+        // allocated: a million lines joined from pieces touch no fresh page.
+        const std::size_t room = kBlockSize - filled;
+        std::vector<Block>& blocks = later.blocks_;
+        const std::size_t first = std::min(room, later.size_);
+        copyRun(blocks_.back(), filled, blocks[0], 0, first);
+        size_ += first;
+        for (std::size_t k = 0; k < blocks.size(); ++k) {
+            const std::size_t count = std::min(kBlockSize, later.size_ - k * kBlockSize);
+            if (count <= room)
+                break; // the last block, whose lines all went to the one before
+            Block& block = blocks[k];
+            const std::size_t kept = count - room;
+            std::memmove(block.offsets.get(), block.offsets.get() + room, kept * sizeof(std::uint32_t));
+            std::memmove(block.firsts.get(), block.firsts.get() + room, kept);
+            std::size_t taken = 0;
+            if (k + 1 < blocks.size()) {
+                taken = std::min(room, later.size_ - (k + 1) * kBlockSize);
+                copyRun(block, kept, blocks[k + 1], 0, taken);
             }
-            Block& into = blocks_.back();
-            const std::size_t slot = size_ & (kBlockSize - 1);
-            const std::size_t run = std::min(count - done, kBlockSize - slot);
-            // Every offset of later lies above every one here, so above into's base.
-            if (block.base + block.offsets[done + run - 1] - into.base > std::numeric_limits<std::uint32_t>::max())
-                throw std::length_error("lines too long to hold");
-            const auto shift = static_cast<std::uint32_t>(block.base - into.base);
-            const std::uint32_t* const from = block.offsets.get() + done;
-            std::uint32_t* const to = into.offsets.get() + slot;
-            for (std::size_t i = 0; i < run; ++i)
-                to[i] = from[i] + shift;
-            std::memcpy(into.firsts.get() + slot, block.firsts.get() + done, run);
-            size_ += run;
-            done += run;
+            blocks_.push_back(std::move(block));
+            size_ += kept + taken;
         }
-        block = Block{};
     }
     later.blocks_.clear();
     later.size_ = 0;

@@ -31,9 +31,8 @@ public:
     // Offsets come in increasing order. Throws std::bad_alloc, and std::length_error where the
     // lines of one block span 4 GiB.
     void push_back(std::uint64_t offset, unsigned char first);
-    // Moves the offsets of later, all above the last one here, to the end; later is left empty.
-    // Memory is handed over block by block, so the two never hold much more than one of them.
-    // Throws as push_back.
+    // Moves the offsets of later, all above the last one here, to the end, in later's own blocks;
+    // later is left empty. Throws std::length_error as push_back.
     void append(LineStarts&& later);
 
 private:
@@ -45,6 +44,9 @@ private:
         std::unique_ptr<std::uint32_t[]> offsets;
         std::unique_ptr<unsigned char[]> firsts;
     };
+    // Copies count lines of from, a block of lines that come later, from fromAt on into into at at.
+    static void copyRun(Block& into, std::size_t at, const Block& from, std::size_t fromAt, std::size_t count);
+
     std::vector<Block> blocks_;
     std::size_t size_ = 0;
 };

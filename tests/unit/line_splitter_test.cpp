@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,20 +148,29 @@ TEST(LineStarts, PiecesJoinedStartTheFirstLineWhereTheyAreTold)
 // where they do not, the byte each line starts with kept with its offset.
 TEST(LineStarts, AppendKeepsEveryOffsetAcrossBlocks)
 {
-    for (const std::size_t firstCount : {std::size_t{1}, std::size_t{65536}, std::size_t{65537}, std::size_t{200000}}) {
+    // Counts before and after: where later's blocks fit as they are, where each of them moves
+    // down and is filled up from the next, with later's last block kept or emptied, and where
+    // later fits in the last block here.
+    const std::pair<std::size_t, std::size_t> counts[] = {{0, 70000},      {1, 150000},     {65536, 150000},
+                                                          {65537, 150000}, {200000, 150000}, {125536, 150000},
+                                                          {5, 10},         {65530, 10},      {65530, 6}};
+    for (const auto& [firstCount, laterCount] : counts) {
         LineStarts starts;
         LineStarts later;
         std::vector<std::uint64_t> expected;
-        for (std::size_t i = 0; i < firstCount + 150000; ++i) {
+        for (std::size_t i = 0; i < firstCount + laterCount; ++i) {
             const std::uint64_t offset = 5 * i + (i % 5);
             (i < firstCount ? starts : later).push_back(offset, static_cast<unsigned char>(i));
             expected.push_back(offset);
         }
         starts.append(std::move(later));
         EXPECT_EQ(later.size(), 0u);
-        ASSERT_EQ(offsets(starts), expected) << "after " << firstCount;
-        for (std::size_t i = 0; i < starts.size(); i += 977)
+        ASSERT_EQ(offsets(starts), expected) << firstCount << " and " << laterCount;
+        for (std::size_t i = 0; i < starts.size(); ++i)
             ASSERT_EQ(starts.first(i), static_cast<unsigned char>(i)) << i;
+        // Lines pushed after the join go on where it ended.
+        starts.push_back(expected.back() + 100, 'z');
+        ASSERT_EQ(starts[starts.size() - 1], expected.back() + 100);
     }
 }
 
