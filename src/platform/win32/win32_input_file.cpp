@@ -15,11 +15,11 @@ namespace zembrel::platform::win32 {
 
 namespace {
 
-// Writes to each page of buffer, so that it is there before the system reads into it. Under
-// Wine, a read that meets a page not there yet is done again under a lock of the whole process,
-// and reads on several threads wait for each other (a million-line list: 130 ms on four threads
-// against 50 on one); faults in the program's own writes are taken side by side (20 ms). On
-// Windows the pages cost the same faults either way.
+// Writes to each page of buffer, so that it is there before the system reads into it: faults in
+// the program's own writes are taken side by side, while reads through one handle opened for
+// synchronous reading take turns on Windows, and under Wine a read that meets a page not there
+// yet is done again under a lock of the whole process (a million-line list read on four threads:
+// 130 ms into fresh pages, 20 ms into touched ones, 50 ms on one thread).
 void touchPages(char* buffer, std::size_t size) noexcept
 {
     constexpr std::size_t kPage = 4096;
@@ -53,7 +53,8 @@ public:
     std::size_t readAt(char* buffer, std::size_t size, std::uint64_t offset) override
     {
         // On a handle opened for synchronous reading, the offset in the OVERLAPPED makes one read
-        // stand on its own: threads reading different parts of the file need no lock of ours.
+        // stand on its own, and the system orders reads through the handle itself: threads
+        // reading different parts of the file need no lock of ours.
         touchPages(buffer, limit_.allowedAt(offset, size));
         std::size_t done = 0;
         for (;;) {
