@@ -91,6 +91,7 @@ wine_alive() { # PID   true while the process runs (a zombie counts as ended)
 wine_ended_before_program() {
     local rc="$1" log="$2" image
     image="$(basename "$3")"
+    image="${image##*\\}" # a Windows path
     [[ "${image,,}" == *.exe ]] || image+=.exe
     ((rc != 0 && rc < 124)) || return 1
     ! grep -qiF -- "\\$image\" at " "$log"
