@@ -22,7 +22,9 @@ for request in close-box exit-button; do
     if [[ "$request" == close-box ]]; then
         timeout 10 "$E2E_X11_TOOL" close "$WIN" || e2e_fail "could not send WM_DELETE_WINDOW to $WIN"
     else
-        e2e_press_exit
+        # Held down as a person holds it, long enough for the window to be activated in between.
+        timeout 5 xdotool mousemove --window "$WIN" --sync "$EXIT_X" "$EXIT_Y" \
+            mousedown 1 sleep 0.2 mouseup 1 || e2e_fail "pressing 終了 failed"
     fi
     sleep 0.5
     e2e_alive "$APP_PID" || e2e_fail "$request: the program ended before the report was answered"

@@ -64,15 +64,16 @@ protected:
                 return true;
             }
             return false;
-        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
             // As under a modal box, a click on the window brings the report back to the front
-            // with the keyboard focus.
+            // with the keyboard focus; not before the button is released, as a button that loses
+            // the focus while it is down forgets the press, and 終了 would be lost.
             QMetaObject::invokeMethod(report_, [report = report_] {
                 report->raise();
                 report->activateWindow();
             }, Qt::QueuedConnection);
             [[fallthrough]];
-        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonPress:
             // A button may be pressed: the dispatcher runs nothing while a report is open,
             // except that 終了 then ends the program once the report is done.
             return qobject_cast<const QAbstractButton*>(widget) == nullptr;
