@@ -70,19 +70,28 @@ void grow(Contents& contents)
     contents.capacity = larger;
 }
 
-// The whole file on this thread; a file that grew since it was opened gets a larger block.
-Contents readWhole(platform::InputFile& file)
+// Reads on into contents with read(buffer, size, offset) until it gives 0, the block growing
+// when it is full: a file that grew since it was opened gets a larger block.
+template <typename Read>
+void readToEnd(Contents& contents, const Read& read)
 {
-    Contents contents = allocate(file.size(), kMinimumRoom);
     for (;;) {
         if (contents.size == contents.capacity)
             grow(contents);
         const std::size_t count =
-            file.read(contents.bytes.get() + contents.size, contents.capacity - contents.size);
+            read(contents.bytes.get() + contents.size, contents.capacity - contents.size, contents.size);
         if (count == 0)
-            return contents;
+            return;
         contents.size += count;
     }
+}
+
+// The whole file on this thread.
+Contents readWhole(platform::InputFile& file)
+{
+    Contents contents = allocate(file.size(), kMinimumRoom);
+    readToEnd(contents, [&file](char* buffer, std::size_t room, std::size_t) { return file.read(buffer, room); });
+    return contents;
 }
 
 // Checks and searches the bytes [begin, end) of contents, which may still be being read around
@@ -143,15 +152,9 @@ Contents readInPieces(platform::InputFile& file, std::size_t pieceBytes, std::si
         }
     }
     const std::size_t tail = contents.size;
-    for (;;) {
-        if (contents.size == contents.capacity)
-            grow(contents);
-        const std::size_t more = file.readAt(contents.bytes.get() + contents.size,
-                                             contents.capacity - contents.size, contents.size);
-        if (more == 0)
-            break;
-        contents.size += more;
-    }
+    readToEnd(contents, [&file](char* buffer, std::size_t room, std::size_t offset) {
+        return file.readAt(buffer, room, offset);
+    });
     if (contents.size != tail) {
         scan.utf8.emplace_back();
         scan.lines.emplace_back();

@@ -91,7 +91,7 @@ QtFolderList::QtFolderList(std::size_t control, QWidget* parent)
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(tree_, &QTreeWidget::itemActivated, tree_, [this](QTreeWidgetItem* item) {
         // Later, because opening a folder rebuilds the very items whose signal is being sent.
-        const auto target = toU16(static_cast<const FolderRow*>(item)->opens(path_));
+        const auto target = toU16(static_cast<const FolderRow*>(item)->opens(listing_.path));
         QMetaObject::invokeMethod(
             tree_, [this, target] { guard([this, &target] { setPath(target); }); },
             Qt::QueuedConnection);
@@ -100,7 +100,7 @@ QtFolderList::QtFolderList(std::size_t control, QWidget* parent)
 
 std::u16string QtFolderList::path() const
 {
-    return toU16(path_);
+    return listing_.folder();
 }
 
 void QtFolderList::setPath(std::u16string_view path)
@@ -120,9 +120,8 @@ void QtFolderList::openNearest(std::u16string_view path)
     };
     if (!platform::openNearest(folder, open, parentOf)) {
         // Nothing readable at all: an empty list on the root.
-        path_ = toQString(folder);
         listing_ = QtFolderListing();
-        listing_.path = path_;
+        listing_.path = toQString(folder);
     }
 }
 
@@ -165,7 +164,6 @@ void QtFolderList::show(const QString& path)
         item->setExpanded(true);
     tree_->setCurrentItem(parent);
     tree_->scrollToItem(parent);
-    path_ = path;
     listing_ = std::move(listing);
 }
 

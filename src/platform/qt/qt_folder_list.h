@@ -29,7 +29,7 @@ private:
     void show(const QString& path);
 
     QTreeWidget* tree_;
-    QString path_;
+    // The open folder's reading, and with it the open folder.
     QtFolderListing listing_;
 };
 

@@ -39,7 +39,7 @@ Win32FolderList::Win32FolderList(std::size_t control, HWND parent, const PixelRe
 
 std::u16string Win32FolderList::path() const
 {
-    return path_;
+    return listing_.path;
 }
 
 void Win32FolderList::setPath(std::u16string_view path)
@@ -60,7 +60,6 @@ void Win32FolderList::openNearest(std::u16string_view path)
     };
     if (!platform::openNearest(folder, open, parentOf)) {
         // Nothing readable at all: an empty list on the root.
-        path_ = folder;
         listing_ = Win32FolderListing();
         listing_.path = folder;
     }
@@ -128,7 +127,6 @@ void Win32FolderList::show(const std::u16string& folder)
     SendMessageW(handle(), WM_SETREDRAW, TRUE, 0);
     InvalidateRect(handle(), nullptr, TRUE);
     paths_ = std::move(paths);
-    path_ = folder;
     listing_ = std::move(listing);
 }
 

@@ -31,7 +31,7 @@ private:
     void openSelected();
 
     std::vector<std::u16string> paths_; // one for each item
-    std::u16string path_;
+    // The open folder's reading, and with it the open folder.
     Win32FolderListing listing_;
     int indent_ = 12;
 };
