@@ -143,8 +143,8 @@ bool watchStopSignals()
         return false;
     try {
         std::thread([stop] {
-            int signal = 0;
-            while (sigwait(&stop, &signal) != 0) {
+            int number = 0;
+            while (sigwait(&stop, &number) != 0) {
             }
             _exit(0);
         }).detach();
