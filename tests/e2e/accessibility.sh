@@ -33,8 +33,10 @@ printf 'b\n' >"$FIXTURE/b.txt"
 printf 'c\n' >"$FIXTURE/カタカナ.txt"
 mkdir "$FIXTURE/sub" "$FIXTURE/下位"
 
+# The bus launcher's own bus outlives it: it goes with everything that has the test's mark.
+trap 'rc=$?; e2e_stop_tagged; (exit "$rc"); e2e_cleanup' EXIT
 e2e_start_x
-setpriv --pdeathsig KILL -- "$launcher" --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 </dev/null &
+ZEMBREL_E2E_TAG="$E2E_TAG" setpriv --pdeathsig KILL -- "$launcher" --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 </dev/null &
 launcher_pid=$!
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -117,6 +119,7 @@ WHAT=Down; e2e_key Down; expect_focus フォルダー 'table cell' '下位' $((c
 WHAT=Home; e2e_key Home; expect_focus フォルダー 'table cell' '/' 1 $((chain + 3))
 WHAT=End; e2e_key End; expect_focus フォルダー 'table cell' '下位' $((chain + 2)) $((chain + 3))
 e2e_stop_pid "$listener_pid"
+e2e_stop_tagged
 
 e2e_stop_pid "$launcher_pid"
 e2e_pass
