@@ -80,9 +80,16 @@ for ((i = 0; i < 100; i++)); do
 done
 im_remote >/dev/null 2>&1 || { tail -n 20 "$E2E_TMP/fcitx5.log" >&2; e2e_fail "fcitx5 did not come up"; }
 
-# The program as the input method's client, in the same session and as the same user.
+# The program as the input method's client, in the same session and as the same user; a copy,
+# which that user may run wherever the build lies.
+program="$E2E_EXE"
+if ((${#as[@]} > 0)); then
+    mkdir -m 755 "$E2E_TMP/bin"
+    cp "$E2E_EXE" "$E2E_TMP/bin/"
+    program="$E2E_TMP/bin/$(basename "$E2E_EXE")"
+fi
 (cd "$FIXTURE" && exec setpriv --pdeathsig KILL -- "${as[@]}" "${im_env[@]}" PATH="$PATH" LC_ALL=C.UTF-8 \
-    QT_QPA_PLATFORM=xcb QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx "$E2E_EXE") \
+    QT_QPA_PLATFORM=xcb QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx "$program") \
     >"$E2E_TMP/app.log" 2>&1 </dev/null &
 APP_PID=$!
 for ((i = 0; i < 100; i++)); do
