@@ -16,8 +16,8 @@ namespace zembrel::platform::qt {
 namespace {
 
 // A drop-down list named for what it chooses, or by what it holds while it has no name of its
-// own; what it holds is its value, and also its text: AT-SPI carries no text value, and a reader
-// reads a combo box's value from its text where its name is its own. Its one child is the list
+// own; what it holds is its value, and also its text: Qt's AT-SPI bridge carries no text value,
+// and a reader reads a combo box's value from its text where its name is its own. Its one child is the list
 // that drops down, as in Qt's own.
 class ComboBoxAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:

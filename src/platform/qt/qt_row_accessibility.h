@@ -11,8 +11,9 @@ class QModelIndex;
 // selected and focused states.
 namespace zembrel::platform::qt {
 
-// The index of row index among the accessible children of view (-1 for none): the child a focus
-// or selection event of that row names.
+// The index of a row of a flat list among the accessible children of view (-1 for none): the
+// child that a focus or selection event of that row names. Of a tree, only its first row: a tree
+// counts its rows through its open branches.
 int accessibleChildOf(QAbstractItemView* view, const QModelIndex& index);
 
 // Announces current as the focused item of view, when a screen reader listens and the view has
