@@ -2,9 +2,9 @@
 # What a screen reader hears: the real program on a private accessibility bus (AT-SPI), read the
 # way a screen reader reads it. Every control has its role, its name and a description, and the
 # window is a frame named Zembrel; the drive list holds its current drive as its text. Moving
-# through each list (Down, Down, End; in the entry list also Home, Page Down, typing and a click)
-# puts the focus on an item named by that row's text, with its index and the list's row count.
-# The whole test runs inside a private D-Bus session.
+# through each list (Down, Down, End, Home, typing a row's start; in the entry list also Page Down
+# and a click) puts the focus on an item named by that row's text, with its index and the list's
+# row count. The whole test runs inside a private D-Bus session.
 if [[ -z "${E2E_DBUS_SESSION:-}" ]]; then
     if ! command -v dbus-run-session >/dev/null 2>&1; then
         echo "accessibility: 'dbus-run-session' is missing (scripts/install-deps test installs dbus)" >&2
@@ -91,6 +91,22 @@ expect_focus() { # LIST ROLE NAME INDEX ROWS   after the keys WHAT
     e2e_fail "$WHAT in $list: want the focus on $role [$name] at $index of ${rows:-any}, last heard: [$last]"
 }
 
+# Types TEXT to find a row, and expects the focus as expect_focus does. xdotool now and then
+# drops a Japanese character (it remaps a spare key for each): then it types again, up to three
+# times.
+type_to_find() { # TEXT LIST ROLE NAME INDEX ROWS
+    local text="$1" try
+    shift
+    for ((try = 1; try < 3; try++)); do
+        e2e_type "$text"
+        (expect_focus "$@") 2>/dev/null && return 0
+        e2e_log "typed [$text]: no focus on [$3] yet, typing again"
+        sleep 1 # past the time Qt joins typed keys into one search
+    done
+    e2e_type "$text"
+    expect_focus "$@"
+}
+
 e2e_list FILE Home                            # a.txt; Tab into the entry list selects nothing
 e2e_key Tab
 WHAT=Down; e2e_key Down; expect_focus 項目 'list item' 'こんにちは' 0 44
@@ -101,7 +117,7 @@ WHAT="Page Down"; e2e_key Next
 page="$(tail -n 1 "$events" | cut -f3)"
 ((page > 1 && page < 43)) || e2e_fail "Page Down: focus at row [$page]"
 expect_focus 項目 'list item' "row $((page - 2))" "$page" 44
-WHAT="typing あり"; e2e_type 'あり'; expect_focus 項目 'list item' 'ありがとう' 2 44
+WHAT="typing あ"; type_to_find 'あ' 項目 'list item' 'ありがとう' 2 44
 e2e_key Home Down
 WHAT="a click"; e2e_click "$ENTRY_LIST_X" $((ENTRY_LIST_TOP + FIRST_ROW_OFFSET))
 expect_focus 項目 'list item' 'こんにちは' 0 44
@@ -109,6 +125,8 @@ expect_focus 項目 'list item' 'こんにちは' 0 44
 e2e_key shift+Tab                             # the file list: b.txt, カタカナ.txt
 WHAT=Down; e2e_key Down; expect_focus ファイル 'list item' 'b.txt' 1 3
 WHAT=End; e2e_key End; expect_focus ファイル 'list item' 'カタカナ.txt' 2 3
+WHAT=Home; e2e_key Home; expect_focus ファイル 'list item' 'a.txt' 0 3
+WHAT="typing カ"; type_to_find 'カ' ファイル 'list item' 'カタカナ.txt' 2 3
 # The folder list, on the open folder: its rows are the header, the folders from the root down
 # to the open one, and its two subfolders, as Qt's tree names them (cells of a tree).
 e2e_key shift+Tab
@@ -118,6 +136,8 @@ WHAT=Down; e2e_key Down; expect_focus フォルダー 'table cell' 'sub' $((chai
 WHAT=Down; e2e_key Down; expect_focus フォルダー 'table cell' '下位' $((chain + 2)) $((chain + 3))
 WHAT=Home; e2e_key Home; expect_focus フォルダー 'table cell' '/' 1 $((chain + 3))
 WHAT=End; e2e_key End; expect_focus フォルダー 'table cell' '下位' $((chain + 2)) $((chain + 3))
+WHAT=Home; e2e_key Home; expect_focus フォルダー 'table cell' '/' 1 $((chain + 3))
+WHAT="typing 下"; type_to_find '下' フォルダー 'table cell' '下位' $((chain + 2)) $((chain + 3))
 e2e_stop_pid "$listener_pid"
 e2e_stop_tagged
 
