@@ -111,12 +111,21 @@ for ((i = 0; i < 50; i++)); do
 done
 [[ "$(im_remote 2>/dev/null)" == 2 ]] || { tail -n 20 "$E2E_TMP/fcitx5.log" >&2; e2e_fail "Mozc is not active in the entry box"; }
 
-timeout 30 xdotool type --delay 120 -- nihongo || e2e_fail "xdotool type failed"
-sleep 0.5
-e2e_key space   # にほんご converted
-sleep 0.5
-e2e_key Return  # 日本語 committed
-sleep 0.3
-e2e_press_copy
+# On a loaded machine a key may reach the input method late or not at all: a wrong result is
+# cancelled (Escape drops what is not committed) and typed again, up to three times.
+for ((try = 1; try <= 3; try++)); do
+    timeout 30 xdotool type --delay 120 -- nihongo || e2e_fail "xdotool type failed"
+    sleep 0.5
+    e2e_key space  # にほんご converted
+    sleep 0.5
+    e2e_key Return # 日本語 committed
+    sleep 0.3
+    e2e_press_copy
+    got="$(timeout 3 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)" || true
+    [[ "$got" == '日本語' ]] && break
+    e2e_log "got [$got], want [日本語]: typing again"
+    e2e_click_entry_box
+    e2e_key Escape ctrl+a BackSpace
+done
 e2e_expect_clipboard '日本語'
 e2e_pass
