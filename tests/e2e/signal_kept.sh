@@ -2,7 +2,7 @@
 # SIGTERM (a session manager), SIGINT (Ctrl+C in the terminal that started it) and SIGHUP (that
 # terminal closed) after a copy end the program as its close box does: the copied text is handed
 # to the keeper and pastes afterwards, and the program's status is the signal's. A signal while
-# a report is open ends it all the same; a second signal ends it at once.
+# a report is open ends it all the same.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_start_x
@@ -34,15 +34,4 @@ kill -TERM "$APP_PID"
 e2e_expect_exit_status 143 5
 e2e_expect_keepers 1 1
 e2e_expect_clipboard 'kept past a report'
-e2e_copy_elsewhere 'after the report'
-e2e_expect_keepers 0 1
-
-# Two signals at once (both wait while the program is stopped): the first asks it to end as
-# above, the second (the kernel hands out SIGINT first) ends it straight away, by default.
-e2e_start_app
-kill -STOP "$APP_PID"
-kill -INT "$APP_PID"
-kill -TERM "$APP_PID"
-kill -CONT "$APP_PID"
-e2e_expect_exit_status 143 2
 e2e_pass

@@ -20,22 +20,12 @@ constexpr std::array endingSignals{SIGTERM, SIGHUP, SIGINT};
 volatile sig_atomic_t firstSignal = 0;
 int wakeRead = -1;
 int wakeWrite = -1;
-// Which of them have the handler; written before it is installed.
-std::array<bool, endingSignals.size()> caught{};
 
 extern "C" void onEndingSignal(int number)
 {
     const int savedErrno = errno;
     if (firstSignal == 0)
         firstSignal = number;
-    // A second one, as from Ctrl+C pressed again at a program that seems stuck, ends it at once:
-    // it does what they do by default as soon as this handler returns.
-    struct sigaction byDefault {};
-    byDefault.sa_handler = SIG_DFL;
-    for (std::size_t i = 0; i < endingSignals.size(); ++i) {
-        if (caught[i])
-            sigaction(endingSignals[i], &byDefault, nullptr);
-    }
     const char byte = 0;
     // Full pipe: the loop has a wake-up pending already.
     [[maybe_unused]] const auto written = write(wakeWrite, &byte, 1);
@@ -51,20 +41,17 @@ int makeWakePipe()
         throw std::runtime_error("cannot make the pipe that watches for signals");
     wakeRead = fds[0];
     wakeWrite = fds[1];
-    struct sigaction action {};
-    action.sa_handler = onEndingSignal;
-    // One at a time: the handler resets them all.
-    sigemptyset(&action.sa_mask);
-    for (const int number : endingSignals)
-        sigaddset(&action.sa_mask, number);
-    // The rest of the program, and Qt, need not expect EINTR from these.
-    action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < endingSignals.size(); ++i) {
+    for (const int number : endingSignals) {
         struct sigaction old {};
-        sigaction(endingSignals[i], nullptr, &old);
-        caught[i] = old.sa_handler != SIG_IGN;
-        if (caught[i])
-            sigaction(endingSignals[i], &action, nullptr);
+        sigaction(number, nullptr, &old);
+        if (old.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = onEndingSignal;
+        sigemptyset(&action.sa_mask);
+        // The rest of the program, and Qt, need not expect EINTR from these.
+        action.sa_flags = SA_RESTART;
+        sigaction(number, &action, nullptr);
     }
     return wakeRead;
 }
@@ -96,6 +83,7 @@ int endAsSignalled(int status)
     const int number = firstSignal;
     if (number == 0)
         return status;
+    signal(number, SIG_DFL);
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, number);
