@@ -273,7 +273,7 @@ e2e_expect_exit_ok() {
 }
 
 # Waits up to SECONDS for the program to end and checks that its exit status, as the shell
-# gives it (128 + N for signal N), is STATUS.
+# gives it (128 + N for signal N), is STATUS (or one of several: 143|129).
 e2e_expect_exit_status() { # STATUS SECONDS
     local i rc=0
     for ((i = 0; i < $2 * 10; i++)); do
@@ -283,7 +283,7 @@ e2e_expect_exit_status() { # STATUS SECONDS
     e2e_alive "$APP_PID" && e2e_fail "the program still runs $2 s after being told to end"
     wait "$APP_PID" || rc=$?
     APP_PID=""
-    ((rc == $1)) || e2e_fail "the program exited with status $rc, want $1"
+    [[ "|$1|" == *"|$rc|"* ]] || e2e_fail "the program exited with status $rc, want $1"
     e2e_log "program exited with status $rc"
 }
 

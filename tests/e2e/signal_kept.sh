@@ -2,7 +2,7 @@
 # SIGTERM (a session manager), SIGINT (Ctrl+C in the terminal that started it) and SIGHUP (that
 # terminal closed) after a copy end the program as its close box does: the copied text is handed
 # to the keeper and pastes afterwards, and the program's status is the signal's. A signal while
-# a report is open ends it all the same.
+# a report is open ends it all the same, and so do two signals at once.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_start_x
@@ -34,4 +34,16 @@ kill -TERM "$APP_PID"
 e2e_expect_exit_status 143 5
 e2e_expect_keepers 1 1
 e2e_expect_clipboard 'kept past a report'
+e2e_copy_elsewhere 'after the report'
+e2e_expect_keepers 0 1
+
+# SIGTERM and SIGHUP right after it, as logind ends a session: the second cuts nothing short.
+e2e_start_app
+e2e_type_and_copy 'kept at logout'
+kill -TERM "$APP_PID"
+kill -HUP "$APP_PID"
+# Two of Qt's threads may take the two at the same moment: either may count as the first.
+e2e_expect_exit_status '143|129' 5
+e2e_expect_keepers 1 1
+e2e_expect_clipboard 'kept at logout'
 e2e_pass

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <stdexcept>
 
@@ -17,15 +18,20 @@ constexpr std::array endingSignals{SIGTERM, SIGHUP, SIGINT};
 // The first signal that asked the program to end, and the self-pipe through which the handler
 // tells the event loop: a write is all a handler may safely do. Never closed: a signal may come
 // until the process ends.
-volatile sig_atomic_t firstSignal = 0;
+// A signal may reach any of Qt's threads, two of them at once: the first is taken by a
+// compare-and-swap, which is lock-free and so safe in a handler. Each further one changes
+// nothing: a closing terminal's shell sends SIGHUP again, and logind sends SIGHUP right after
+// SIGTERM at logout; neither may cut the handover short.
+std::atomic<int> firstSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 int wakeRead = -1;
 int wakeWrite = -1;
 
 extern "C" void onEndingSignal(int number)
 {
     const int savedErrno = errno;
-    if (firstSignal == 0)
-        firstSignal = number;
+    int none = 0;
+    firstSignal.compare_exchange_strong(none, number);
     const char byte = 0;
     // Full pipe: the loop has a wake-up pending already.
     [[maybe_unused]] const auto written = write(wakeWrite, &byte, 1);

@@ -12,8 +12,9 @@ namespace zembrel::platform::qt {
 class EndingSignals {
 public:
     // From now on those signals are caught (one the program was started with ignored stays
-    // ignored, as nohup and a shell's background jobs ask): each calls onSignal from the event
-    // loop, never from the handler. Needs the QCoreApplication.
+    // ignored, as nohup and a shell's background jobs ask): the first calls onSignal from the
+    // event loop, never from the handler; more of them change nothing. Needs the
+    // QCoreApplication.
     explicit EndingSignals(std::function<void()> onSignal);
     EndingSignals(const EndingSignals&) = delete;
     EndingSignals& operator=(const EndingSignals&) = delete;
