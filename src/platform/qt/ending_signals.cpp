@@ -7,7 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <stdexcept>
+#include <memory>
 
 namespace zembrel::platform::qt {
 
@@ -17,11 +17,10 @@ constexpr std::array endingSignals{SIGTERM, SIGHUP, SIGINT};
 
 // The first signal that asked the program to end, and the self-pipe through which the handler
 // tells the event loop: a write is all a handler may safely do. Never closed: a signal may come
-// until the process ends.
-// A signal may reach any of Qt's threads, two of them at once: the first is taken by a
-// compare-and-swap, which is lock-free and so safe in a handler. Each further one changes
-// nothing: a closing terminal's shell sends SIGHUP again, and logind sends SIGHUP right after
-// SIGTERM at logout; neither may cut the handover short.
+// until the process ends. A signal may reach any of Qt's threads, two of them at once: the first
+// is taken by a compare-and-swap, which is lock-free and so safe in a handler. Each further one
+// changes nothing: a closing terminal's shell sends SIGHUP again, and logind sends SIGHUP right
+// after SIGTERM at logout; neither may cut the handover short.
 std::atomic<int> firstSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 int wakeRead = -1;
@@ -38,13 +37,15 @@ extern "C" void onEndingSignal(int number)
     errno = savedErrno;
 }
 
+// The pipe's end to read, with the handler installed; -1 when no pipe could be made, and then
+// the signals keep what they do by default.
 int makeWakePipe()
 {
     if (wakeRead >= 0)
         return wakeRead;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw std::runtime_error("cannot make the pipe that watches for signals");
+        return -1;
     wakeRead = fds[0];
     wakeWrite = fds[1];
     for (const int number : endingSignals) {
@@ -64,13 +65,17 @@ int makeWakePipe()
 
 } // namespace
 
-EndingSignals::EndingSignals(std::function<void()> onSignal)
-    : onSignal_(std::move(onSignal)), notifier_(makeWakePipe(), QSocketNotifier::Read)
+EndingSignals::EndingSignals(std::function<void()> onSignal) : onSignal_(std::move(onSignal))
 {
-    QObject::connect(&notifier_, &QSocketNotifier::activated, &notifier_, [this] { takeSignals(); });
+    const int wake = makeWakePipe();
+    if (wake < 0)
+        return;
+    notifier_ = std::make_unique<QSocketNotifier>(wake, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                     [this] { takeSignals(); });
     // One that came before the loop ran is served as soon as it runs.
     if (firstSignal != 0)
-        QMetaObject::invokeMethod(&notifier_, [this] { takeSignals(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(notifier_.get(), [this] { takeSignals(); }, Qt::QueuedConnection);
 }
 
 EndingSignals::~EndingSignals() = default;

@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include <functional>
+#include <memory>
 
 // SIGTERM, SIGHUP and SIGINT: how a session manager, a closed terminal or Ctrl+C ask the program
 // to end. They end it as its close box does, so that the copied text is handed over first, and
@@ -25,7 +26,7 @@ private:
     void takeSignals();
 
     std::function<void()> onSignal_;
-    QSocketNotifier notifier_;
+    std::unique_ptr<QSocketNotifier> notifier_; // none where no pipe could be made
 };
 
 // Returns status when none of those signals came; otherwise ends the process by the first that
