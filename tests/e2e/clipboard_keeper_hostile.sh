@@ -17,7 +17,8 @@ start_keeper() { # FILE
         setpriv --pdeathsig KILL -- env ZEMBREL_E2E_TAG="$E2E_TAG" "$KEEPER" \
             >"$E2E_TMP/keeper.out" 2>"$E2E_TMP/keeper.err" &
     KEEPER_PID=$!
-    for ((i = 0; i < 100; i++)); do
+    # Reading 100 MB under the sanitizers on a loaded machine takes a while.
+    for ((i = 0; i < 600; i++)); do
         [[ -s "$E2E_TMP/keeper.out" ]] && break
         e2e_alive "$KEEPER_PID" || break
         sleep 0.1
