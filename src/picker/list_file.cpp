@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "picker/side_by_side.h"
 #include "text/line_splitter.h"
+#include "text/utf16.h"
 #include "text/utf8.h"
 
 namespace zembrel::picker {
@@ -179,18 +181,26 @@ std::size_t pieceBytesFor(std::uint64_t size)
     return std::max(kMinimumPiece, static_cast<std::size_t>((size + threads - 1) / threads));
 }
 
-// The entries of contents, as the scan of its pieces found them.
+// The byte order of a UTF-16 file: by its mark, or by its first lines where it has none.
+std::optional<text::Utf16Order> utf16OrderOf(std::string_view bytes) noexcept
+{
+    if (const auto marked = text::utf16ByteOrderMark(bytes))
+        return marked;
+    if (bytes.starts_with(kUtf8Bom))
+        return std::nullopt;
+    return text::utf16Without(bytes.substr(0, text::kUtf16SniffBytes), bytes.size());
+}
+
+// The entries of contents, as the scan of its pieces found them (UTF-16 has lines of its own).
 text::EntryStore entriesOf(Contents contents, Scan scan, const platform::TextDecoder& legacy)
 {
     const std::string_view bytes(contents.bytes.get(), contents.size);
-    std::size_t first = 0;
-    const platform::TextDecoder* decoder = &legacy;
-    if (bytes.starts_with(kUtf8Bom)) {
-        first = kUtf8Bom.size();
-        decoder = nullptr;
-    } else if (text::isValidUtf8(scan.utf8)) {
-        decoder = nullptr;
-    }
+    if (const auto utf16 = utf16OrderOf(bytes))
+        return text::utf16Entries(bytes.substr(text::utf16ByteOrderMark(bytes) ? 2 : 0), *utf16);
+    // A UTF-8 mark before text that is not UTF-8 (a legacy file that an editor marked, or
+    // lists joined) is read as any other file that is not: in the legacy code page.
+    const std::size_t first = bytes.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
+    const platform::TextDecoder* decoder = text::isValidUtf8(scan.utf8) ? nullptr : &legacy;
     text::LineStarts starts = text::joinLineStarts(bytes, first, scan.lines);
     return text::EntryStore(std::move(contents.bytes), bytes, std::move(starts), decoder);
 }

@@ -35,10 +35,12 @@ std::string_view EntryStore::bytes(std::size_t index) const noexcept
 
 void EntryStore::decode(std::string_view bytes, std::u16string& out) const
 {
+    const std::size_t from = out.size();
     if (decoder_ != nullptr)
         decoder_->decode(bytes, out);
     else
         decodeUtf8(bytes, out);
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), u'\0', kNulStandIn);
 }
 
 std::u16string EntryStore::at(std::size_t index) const

@@ -11,6 +11,11 @@
 
 namespace zembrel::text {
 
+// What an entry shows, boxes and copies in place of a NUL: Windows' controls and clipboard end
+// text at a NUL, and Qt draws none, so the text after it would be lost or run into the text before
+// it. U+FFFD, which every font draws, as for bytes that do not decode.
+inline constexpr char16_t kNulStandIn = u'\uFFFD';
+
 // The entries of a list file, kept as the file's own bytes and the offsets of its lines. Lines
 // are found in the bytes (CR and LF never occur inside a character of UTF-8 or of a legacy code
 // page), and an entry is decoded only when it is asked for: a view asks for the few rows it
@@ -30,7 +35,7 @@ public:
     EntryStore(std::unique_ptr<char[]> bytes, std::string_view text, LineStarts starts, const TextDecoder* decoder);
 
     std::size_t size() const noexcept { return starts_.size() == 0 ? 0 : starts_.size() - 1; }
-    // Entry index as text; index < size(). Throws std::bad_alloc.
+    // Entry index as text, every NUL shown as kNulStandIn; index < size(). Throws std::bad_alloc.
     std::u16string at(std::size_t index) const;
     // The same, cut after at most units UTF-16 units: what a row can show of a very long entry,
     // without decoding all of it. Throws std::bad_alloc.

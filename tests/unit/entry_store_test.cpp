@@ -49,6 +49,14 @@ TEST(EntryStore, DecodesEachEntryFromTheFilesBytes)
     ASSERT_EQ(legacy.size(), 1u);
     EXPECT_EQ(legacy.at(0), u"\u00E9t\u00E9");
     EXPECT_EQ(EntryStore().size(), 0u);
+
+    // A NUL is shown, whole entry or head, as the stand-in, and nothing after it is lost.
+    for (const TextDecoder* decoder : {static_cast<const TextDecoder*>(nullptr), static_cast<const TextDecoder*>(&latin1)}) {
+        const auto nul = storeOf(std::string("\0a\0\0b\0", 6), 0, decoder);
+        EXPECT_EQ(nul.at(0), u"\uFFFDa\uFFFD\uFFFDb\uFFFD");
+        EXPECT_EQ(nul.head(0, 3), u"\uFFFDa\uFFFD");
+        EXPECT_EQ(nul.bytes(0), std::string_view("\0a\0\0b\0", 6));
+    }
 }
 
 // What a row shows of a long entry is the start of the whole entry, wherever the cut falls.
