@@ -12,7 +12,7 @@ namespace zembrel::picker {
 // UTF-8 mark. A byte-order mark is not part of the first line. Lines end at
 // CR LF, a lone CR or a lone LF; the line end is not part of the line, and a line end at the very
 // end of the file starts no further line. The file is read once, into one block of its size;
-// nothing is decoded until an entry is asked for (UTF-16 is made UTF-8 once, as it is read).
+// nothing is decoded until an entry is asked for.
 // Throws platform::Failure and std::bad_alloc.
 text::EntryStore readListFile(platform::InputFile& file, const platform::TextDecoder& legacy);
 

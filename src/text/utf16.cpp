@@ -1,104 +1,60 @@
 #include "text/utf16.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <new>
-
-#include "text/line_splitter.h"
 
 namespace zembrel::text {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+bool isHigh(char16_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLow(char16_t unit) noexcept { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-bool isHigh(char32_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLow(char32_t unit) noexcept { return unit >= 0xDC00 && unit <= 0xDFFF; }
+char16_t unitAt(std::string_view text, std::size_t at, Utf16Order order) noexcept
+{
+    const auto first = static_cast<unsigned char>(text[at]);
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    return static_cast<char16_t>(order == Utf16Order::Little ? first | second << 8 : first << 8 | second);
+}
 
-// The units of bytes in one byte order; an odd last byte is left to the caller.
-class Units {
+// Whether any of the eight bytes at data is a CR or an LF: most words of a list hold neither,
+// and are passed over without a look at their units.
+bool holdsLineEndByte(const char* data) noexcept
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    std::uint64_t word;
+    std::memcpy(&word, data, sizeof word);
+    const auto hasZero = [](std::uint64_t w) { return ((w - kOnes) & ~w & kHighs) != 0; };
+    return hasZero(word ^ (kOnes * '\n')) || hasZero(word ^ (kOnes * '\r'));
+}
+
+class Utf16Decoder final : public TextDecoder {
 public:
-    Units(std::string_view bytes, Utf16Order order) noexcept
-        : data_(reinterpret_cast<const unsigned char*>(bytes.data())), count_(bytes.size() / 2),
-          little_(order == Utf16Order::Little)
+    explicit Utf16Decoder(Utf16Order order) : order_(order) {}
+
+    void decode(std::string_view bytes, std::u16string& out) const override
     {
+        const std::size_t from = out.size();
+        const std::size_t units = bytes.size() / 2;
+        out.resize(from + units);
+        for (std::size_t i = 0; i < units; ++i)
+            out[from + i] = unitAt(bytes, 2 * i, order_);
+        for (std::size_t i = from; i < out.size(); ++i) {
+            if (isHigh(out[i]) && i + 1 < out.size() && isLow(out[i + 1]))
+                ++i;
+            else if (isHigh(out[i]) || isLow(out[i]))
+                out[i] = u'\uFFFD';
+        }
+        if (bytes.size() % 2 != 0)
+            out.push_back(u'\uFFFD');
     }
-    std::size_t size() const noexcept { return count_; }
-    char32_t operator[](std::size_t index) const noexcept
-    {
-        const unsigned char* at = data_ + 2 * index;
-        return little_ ? char32_t{at[0]} | char32_t{at[1]} << 8 : char32_t{at[0]} << 8 | char32_t{at[1]};
-    }
-    // Whether the four units from index on are all ASCII: most of an emoticon list is, and they
-    // are then copied without a character's worth of tests each.
-    bool fourAscii(std::size_t index) const noexcept
-    {
-        std::uint64_t eight;
-        std::memcpy(&eight, data_ + 2 * index, sizeof eight);
-        // Bits 7 to 15 of each unit, in whichever byte they lie.
-        const std::uint64_t high = little_ ? 0xFF80FF80FF80FF80 : 0x80FF80FF80FF80FF;
-        return (eight & high) == 0;
-    }
-    unsigned char lowByte(std::size_t index) const noexcept { return data_[2 * index + (little_ ? 0 : 1)]; }
 
 private:
-    const unsigned char* data_;
-    std::size_t count_;
-    bool little_;
+    Utf16Order order_;
 };
-
-std::size_t utf8Size(char32_t c) noexcept
-{
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
-char* put(char32_t c, char* out) noexcept
-{
-    if (c < 0x80) {
-        *out++ = static_cast<char>(c);
-    } else if (c < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (c >> 6));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | (c >> 12));
-        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | (c >> 18));
-        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
-// Calls each(c) for every character of bytes, as utf8SizeOfUtf16 describes them, with runs of
-// four ASCII units given to ascii(index) instead.
-template <typename Ascii, typename Each>
-void forEachCharacter(std::string_view bytes, Utf16Order order, const Ascii& ascii, const Each& each) noexcept
-{
-    const Units units(bytes, order);
-    std::size_t i = 0;
-    while (i < units.size()) {
-        if (i + 4 <= units.size() && units.fourAscii(i)) {
-            ascii(units, i);
-            i += 4;
-            continue;
-        }
-        const char32_t unit = units[i++];
-        if (isHigh(unit) && i < units.size() && isLow(units[i])) {
-            each(0x10000 + ((unit - 0xD800) << 10) + (units[i] - 0xDC00));
-            ++i;
-        } else if (isHigh(unit) || isLow(unit)) {
-            each(kReplacement);
-        } else {
-            each(unit);
-        }
-    }
-    if (bytes.size() % 2 != 0)
-        each(kReplacement);
-}
 
 } // namespace
 
@@ -139,35 +95,55 @@ std::optional<Utf16Order> utf16Without(std::string_view start, std::size_t fileS
     return std::nullopt;
 }
 
-std::size_t utf8SizeOfUtf16(std::string_view bytes, Utf16Order order) noexcept
+const TextDecoder& utf16Decoder(Utf16Order order) noexcept
 {
-    std::size_t size = 0;
-    forEachCharacter(
-        bytes, order, [&size](const Units&, std::size_t) { size += 4; },
-        [&size](char32_t c) { size += utf8Size(c); });
-    return size;
+    static const Utf16Decoder little(Utf16Order::Little);
+    static const Utf16Decoder big(Utf16Order::Big);
+    return order == Utf16Order::Little ? static_cast<const TextDecoder&>(little) : big;
 }
 
-char* utf16ToUtf8(std::string_view bytes, Utf16Order order, char* out) noexcept
+LineStarts findUtf16LineStartsWithin(std::string_view text, Utf16Order order, std::size_t begin, std::size_t end)
 {
-    forEachCharacter(
-        bytes, order,
-        [&out](const Units& units, std::size_t index) {
-            for (std::size_t k = 0; k < 4; ++k)
-                *out++ = static_cast<char>(units.lowByte(index + k));
-        },
-        [&out](char32_t c) { out = put(c, out); });
-    return out;
+    LineStarts starts;
+    const std::size_t size = text.size() & ~std::size_t{1};
+    end = std::min(end, size);
+    std::size_t at = begin;
+    while (at < end) {
+        if (at + 8 <= end && !holdsLineEndByte(text.data() + at)) {
+            at += 8;
+            continue;
+        }
+        const char16_t unit = unitAt(text, at, order);
+        at += 2;
+        if (unit == u'\n' || (unit == u'\r' && (at >= size || unitAt(text, at, order) != u'\n')))
+            starts.push_back(at, at < size ? static_cast<unsigned char>(unitAt(text, at, order)) : '\n');
+    }
+    return starts;
 }
 
-EntryStore utf16Entries(std::string_view bytes, Utf16Order order)
+LineStarts joinUtf16LineStarts(std::string_view text, std::span<LineStarts> pieces)
 {
-    const std::size_t size = utf8SizeOfUtf16(bytes, order);
-    // A byte more than the text, so that an empty file still has a block.
-    auto utf8 = std::make_unique_for_overwrite<char[]>(size + 1);
-    utf16ToUtf8(bytes, order, utf8.get());
-    const std::string_view text(utf8.get(), size);
-    return EntryStore(std::move(utf8), text, nullptr);
+    LineStarts starts;
+    const auto firstByte = [&](std::size_t at) -> unsigned char {
+        return at + 1 < text.size() ? static_cast<unsigned char>(text[at] | text[at + 1]) : '\n';
+    };
+    starts.push_back(0, firstByte(0));
+    for (LineStarts& piece : pieces)
+        starts.append(std::move(piece));
+    if (starts[starts.size() - 1] != text.size())
+        starts.push_back(text.size(), '\n');
+    return starts;
+}
+
+std::string_view utf16LineWithoutEnd(std::string_view text, Utf16Order order, std::size_t start,
+                                     std::size_t next) noexcept
+{
+    std::size_t end = next;
+    if (end >= start + 2 && (end - start) % 2 == 0 && unitAt(text, end - 2, order) == u'\n')
+        end -= 2;
+    if (end >= start + 2 && (end - start) % 2 == 0 && unitAt(text, end - 2, order) == u'\r')
+        end -= 2;
+    return text.substr(start, end - start);
 }
 
 } // namespace zembrel::text

@@ -2,15 +2,15 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "text/entry_store.h"
+#include "text/line_splitter.h"
+#include "text/text_decoder.h"
 
-// List files in UTF-16 (Notepad's "Unicode" save, and its big-endian form). Their lines are kept
-// as UTF-8, made once when the file is read: every other part of a list (finding its lines, the
-// search by first letter, decoding a row when it is shown) then works on them as on any UTF-8
-// list, and a list of Japanese text takes no more memory than its UTF-16 file (three bytes of
-// UTF-8 for two of UTF-16), one of ASCII half as much.
+// List files in UTF-16 (Notepad's "Unicode" save, and its big-endian form). A UTF-16 list keeps
+// the file's own bytes as every list does, its lines found in its units, and a row is decoded
+// only when it is shown: memory and speed as for a list in UTF-8 or a code page.
 namespace zembrel::text {
 
 enum class Utf16Order { Little, Big };
@@ -31,16 +31,23 @@ inline constexpr std::size_t kUtf16SniffBytes = 4096;
 // NUL in its lines, and where one has a NUL, its CR and LF bytes do not all pair with one.
 std::optional<Utf16Order> utf16Without(std::string_view start, std::size_t fileSize) noexcept;
 
-// The UTF-8 form of the UTF-16 text bytes: a surrogate pair becomes its one character, a lone
-// surrogate and an odd last byte become U+FFFD each, and every other unit (U+0000 included) its
-// character.
-std::size_t utf8SizeOfUtf16(std::string_view bytes, Utf16Order order) noexcept;
-// Writes that form to out, which has room for utf8SizeOfUtf16 bytes; returns the end.
-char* utf16ToUtf8(std::string_view bytes, Utf16Order order, char* out) noexcept;
+// UTF-16 in one byte order: a surrogate pair is kept, a lone surrogate and an odd last byte
+// become U+FFFD each. Lives for the whole program.
+const TextDecoder& utf16Decoder(Utf16Order order) noexcept;
 
-// The entries of the UTF-16 text bytes (the file after any byte-order mark), lines ending at
-// CR LF, a lone CR or a lone LF as in the other encodings, kept as their UTF-8 form in a block of
-// their own: bytes may be freed once this returns. Throws std::bad_alloc.
-EntryStore utf16Entries(std::string_view bytes, Utf16Order order);
+// The lines of the UTF-16 text whose line end (CR LF, a lone CR or a lone LF, as units) ends in
+// the units of text[begin, end), both even: where each next line starts, in increasing order, the
+// start after a line end at the very end of text included. Looks at the unit after end too, so
+// that a CR LF across the border is one line end. Throws std::bad_alloc.
+LineStarts findUtf16LineStartsWithin(std::string_view text, Utf16Order order, std::size_t begin, std::size_t end);
+
+// The line starts of the UTF-16 text as findLineStarts gives them for bytes, from what
+// findUtf16LineStartsWithin found in pieces that cover text in order. Takes over the pieces'
+// memory. Throws std::bad_alloc.
+LineStarts joinUtf16LineStarts(std::string_view text, std::span<LineStarts> pieces);
+
+// The UTF-16 line that starts at start and runs up to next, without its line end.
+std::string_view utf16LineWithoutEnd(std::string_view text, Utf16Order order, std::size_t start,
+                                     std::size_t next) noexcept;
 
 } // namespace zembrel::text

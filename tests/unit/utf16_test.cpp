@@ -24,13 +24,6 @@ std::string utf16(std::u16string_view text, Utf16Order order)
     return bytes;
 }
 
-std::string utf8Of(std::string_view bytes, Utf16Order order)
-{
-    std::string out(utf8SizeOfUtf16(bytes, order), '?');
-    EXPECT_EQ(utf16ToUtf8(bytes, order, out.data()), out.data() + out.size());
-    return out;
-}
-
 TEST(Utf16, ByteOrderMark)
 {
     EXPECT_EQ(utf16ByteOrderMark("\xFF\xFE"), kLittle);
@@ -40,32 +33,34 @@ TEST(Utf16, ByteOrderMark)
     EXPECT_EQ(utf16ByteOrderMark(""), std::nullopt);
 }
 
-TEST(Utf16, ToUtf8)
+TEST(Utf16, Decodes)
 {
     struct Case {
         const char* name;
         std::u16string units;
-        std::string utf8;
+        std::u16string text;
     };
     const std::vector<Case> cases = {
-        {"empty", u"", ""},
-        {"ascii, longer than a run of four", u"(^_^)/ (T_T)", "(^_^)/ (T_T)"},
-        {"two and three bytes", u"\u00E9\u3042\uFF5E", "\xC3\xA9\xE3\x81\x82\xEF\xBD\x9E"},
-        {"pair", u"a\U0001F600b", "a\xF0\x9F\x98\x80" "b"},
-        {"lone high, lone low, high at the end", u"\xD800x\xDC00y\xD83D", "\xEF\xBF\xBDx\xEF\xBF\xBDy\xEF\xBF\xBD"},
-        {"high then high then low", u"\xD800\xD83D\xDE00", "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
-        {"nul and line ends", std::u16string(u"a\0\r\n", 4), std::string("a\0\r\n", 4)},
-        {"characters whose bytes are cr and lf", u"\u0A0D\u0D0A", "\xE0\xA8\x8D\xE0\xB4\x8A"},
-        {"ascii run broken by a wide unit at each place", u"abc\u3042defg\u0100", "abc\xE3\x81\x82" "defg\xC4\x80"},
+        {"empty", u"", u""},
+        {"ascii and japanese", u"(^_^)/ \u3042\uFF5E", u"(^_^)/ \u3042\uFF5E"},
+        {"pair", u"a\U0001F600b", u"a\U0001F600b"},
+        {"lone high, lone low, high at the end", u"\xD800x\xDC00y\xD83D", u"\uFFFDx\uFFFDy\uFFFD"},
+        {"high then a pair", u"\xD800\xD83D\xDE00", u"\uFFFD\U0001F600"},
+        {"nul kept for the store to show", std::u16string(u"a\0b", 3), std::u16string(u"a\0b", 3)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto order : {kLittle, kBig})
-            EXPECT_EQ(utf8Of(utf16(c.units, order), order), c.utf8);
+        for (const auto order : {kLittle, kBig}) {
+            std::u16string out = u">";
+            utf16Decoder(order).decode(utf16(c.units, order), out);
+            EXPECT_EQ(out, u">" + c.text);
+        }
     }
     // An odd last byte is one U+FFFD.
-    EXPECT_EQ(utf8Of(utf16(u"ab", kLittle) + "c", kLittle), "ab\xEF\xBF\xBD");
-    EXPECT_EQ(utf8Of("c", kBig), "\xEF\xBF\xBD");
+    std::u16string out;
+    utf16Decoder(kLittle).decode(utf16(u"ab", kLittle) + "c", out);
+    EXPECT_EQ(out, u"ab\uFFFD");
+    EXPECT_FALSE(utf16Decoder(kBig).keepsAscii());
 }
 
 TEST(Utf16, WithoutAMarkKnownByItsFirstLines)
@@ -99,16 +94,30 @@ TEST(Utf16, WithoutAMarkKnownByItsFirstLines)
     EXPECT_EQ(utf16Without(ascii.substr(0, 7), 1000), kLittle);
 }
 
-TEST(Utf16, EntriesSplitOnEveryLineEnd)
+// The lines found in two pieces, their border at every unit, are those of the whole, and each
+// line is its units without the line end.
+TEST(Utf16, LinesFoundInPiecesWhereverThePiecesMeet)
 {
-    const auto bytes = utf16(u"A\r\nB\nC\rD\r\n\u0A0D\n", kBig);
-    const auto entries = utf16Entries(bytes, kBig);
-    ASSERT_EQ(entries.size(), 5u);
-    EXPECT_EQ(entries.at(0), u"A");
-    EXPECT_EQ(entries.at(3), u"D");
-    EXPECT_EQ(entries.at(4), u"\u0A0D");
-    EXPECT_EQ(entries.firstByte(1), 'B');
-    EXPECT_EQ(utf16Entries({}, kLittle).size(), 0u);
+    const std::u16string text = u"A\r\nB\nC\rD\r\n\r\r\n\u0A0D\u0D0A x\n\n";
+    const std::vector<std::u16string> lines = {u"A", u"B", u"C", u"D", u"", u"", u"\u0A0D\u0D0A x", u""};
+    for (const auto order : {kLittle, kBig}) {
+        const auto bytes = utf16(text, order);
+        for (std::size_t border = 0; border <= bytes.size(); border += 2) {
+            std::vector<LineStarts> pieces;
+            pieces.push_back(findUtf16LineStartsWithin(bytes, order, 0, border));
+            pieces.push_back(findUtf16LineStartsWithin(bytes, order, border, bytes.size()));
+            const auto starts = joinUtf16LineStarts(bytes, pieces);
+            ASSERT_EQ(starts.size(), lines.size() + 1) << border;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                std::u16string line;
+                utf16Decoder(order).decode(utf16LineWithoutEnd(bytes, order, starts[i], starts[i + 1]), line);
+                EXPECT_EQ(line, lines[i]) << "line " << i << ", border " << border;
+            }
+            EXPECT_EQ(starts[lines.size()], bytes.size());
+        }
+    }
+    std::vector<LineStarts> none;
+    EXPECT_EQ(joinUtf16LineStarts({}, none).size(), 1u); // no line
 }
 
 } // namespace
