@@ -1,7 +1,6 @@
 #include "text/utf16.h"
 
-#include <array>
-#include <bit>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
