@@ -19,7 +19,7 @@ text::EntryStore utf16Entries(std::unique_ptr<char[]> bytes, std::string_view te
         const std::size_t begin = index * piece;
         pieces[index] = text::findUtf16LineStartsWithin(text, order, begin, std::min(begin + piece, text.size()));
     });
-    auto starts = text::joinUtf16LineStarts(text, pieces);
+    auto starts = text::joinUtf16LineStarts(text, order, pieces);
     return text::EntryStore(std::move(bytes), text, std::move(starts), order);
 }
 

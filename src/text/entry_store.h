@@ -52,7 +52,8 @@ public:
     unsigned char firstByte(std::size_t index) const noexcept { return starts_.first(index); }
     // True when a byte below 0x80 at the start of an entry is that ASCII character, and any other
     // byte starts a character that is not ASCII (UTF-8, and most code pages).
-    bool keepsAscii() const noexcept { return decoder_ == nullptr || decoder_->keepsAscii(); }
+    // UTF-16 keeps such a byte for each line's first unit.
+    bool keepsAscii() const noexcept { return utf16_ || decoder_ == nullptr || decoder_->keepsAscii(); }
 
 private:
     void decode(std::string_view bytes, std::u16string& out) const;

@@ -18,6 +18,13 @@ char16_t unitAt(std::string_view text, std::size_t at, Utf16Order order) noexcep
     return static_cast<char16_t>(order == Utf16Order::Little ? first | second << 8 : first << 8 | second);
 }
 
+// What a line's first unit is to a search by first byte: the ASCII character itself (CR or LF for
+// an empty line), any other unit a byte that starts no ASCII character.
+unsigned char firstByteOf(char16_t unit) noexcept
+{
+    return unit < 0x80 ? static_cast<unsigned char>(unit) : 0x80;
+}
+
 // Whether any of the eight bytes at data is a CR or an LF: most words of a list hold neither,
 // and are passed over without a look at their units.
 bool holdsLineEndByte(const char* data) noexcept
@@ -115,18 +122,15 @@ LineStarts findUtf16LineStartsWithin(std::string_view text, Utf16Order order, st
         const char16_t unit = unitAt(text, at, order);
         at += 2;
         if (unit == u'\n' || (unit == u'\r' && (at >= size || unitAt(text, at, order) != u'\n')))
-            starts.push_back(at, at < size ? static_cast<unsigned char>(unitAt(text, at, order)) : '\n');
+            starts.push_back(at, at < size ? firstByteOf(unitAt(text, at, order)) : '\n');
     }
     return starts;
 }
 
-LineStarts joinUtf16LineStarts(std::string_view text, std::span<LineStarts> pieces)
+LineStarts joinUtf16LineStarts(std::string_view text, Utf16Order order, std::span<LineStarts> pieces)
 {
     LineStarts starts;
-    const auto firstByte = [&](std::size_t at) -> unsigned char {
-        return at + 1 < text.size() ? static_cast<unsigned char>(text[at] | text[at + 1]) : '\n';
-    };
-    starts.push_back(0, firstByte(0));
+    starts.push_back(0, text.size() >= 2 ? firstByteOf(unitAt(text, 0, order)) : '\n');
     for (LineStarts& piece : pieces)
         starts.append(std::move(piece));
     if (starts[starts.size() - 1] != text.size())

@@ -39,13 +39,15 @@ const TextDecoder& utf16Decoder(Utf16Order order) noexcept;
 // The lines of the UTF-16 text whose line end (CR LF, a lone CR or a lone LF, as units) ends in
 // the units of text[begin, end), both even: where each next line starts, in increasing order, the
 // start after a line end at the very end of text included. Looks at the unit after end too, so
-// that a CR LF across the border is one line end. Throws std::bad_alloc.
+// that a CR LF across the border is one line end. The first byte kept with each start is the
+// unit's where it is ASCII, and 0x80 for any other: what EntryStore::firstByte says of a list
+// that keeps ASCII. Throws std::bad_alloc.
 LineStarts findUtf16LineStartsWithin(std::string_view text, Utf16Order order, std::size_t begin, std::size_t end);
 
 // The line starts of the UTF-16 text as findLineStarts gives them for bytes, from what
 // findUtf16LineStartsWithin found in pieces that cover text in order. Takes over the pieces'
 // memory. Throws std::bad_alloc.
-LineStarts joinUtf16LineStarts(std::string_view text, std::span<LineStarts> pieces);
+LineStarts joinUtf16LineStarts(std::string_view text, Utf16Order order, std::span<LineStarts> pieces);
 
 // The UTF-16 line that starts at start and runs up to next, without its line end.
 std::string_view utf16LineWithoutEnd(std::string_view text, Utf16Order order, std::size_t start,

@@ -106,7 +106,7 @@ TEST(Utf16, LinesFoundInPiecesWhereverThePiecesMeet)
             std::vector<LineStarts> pieces;
             pieces.push_back(findUtf16LineStartsWithin(bytes, order, 0, border));
             pieces.push_back(findUtf16LineStartsWithin(bytes, order, border, bytes.size()));
-            const auto starts = joinUtf16LineStarts(bytes, pieces);
+            const auto starts = joinUtf16LineStarts(bytes, order, pieces);
             ASSERT_EQ(starts.size(), lines.size() + 1) << border;
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 std::u16string line;
@@ -117,7 +117,7 @@ TEST(Utf16, LinesFoundInPiecesWhereverThePiecesMeet)
         }
     }
     std::vector<LineStarts> none;
-    EXPECT_EQ(joinUtf16LineStarts({}, none).size(), 1u); // no line
+    EXPECT_EQ(joinUtf16LineStarts({}, kLittle, none).size(), 1u); // no line
 }
 
 } // namespace
