@@ -1,8 +1,10 @@
 #include "platform/qt/qt_platform.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include "platform/qt/clipboard_handover.h"
+#include "platform/qt/qt_list_fonts.h"
 #include "platform/qt/qt_window.h"
 
 namespace zembrel::platform::qt {
@@ -11,6 +13,14 @@ std::unique_ptr<Window> QtPlatform::createWindow(const WindowLayout& layout)
 {
     auto window = std::make_unique<QtWindow>(layout);
     system_.setReportParent(window->widget());
+    // What the first list would wait for otherwise: its fonts, and the code page's table. A
+    // code page that cannot be read is reported when a list needs it.
+    loadListFontsAfterFirstPaint(window->widget(), window->widget()->font(), [this] {
+        try {
+            system_.legacyDecoder();
+        } catch (...) {
+        }
+    });
     return window;
 }
 

@@ -1,0 +1,307 @@
+#include "platform/qt/qt_list_fonts.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QRawFont>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace zembrel::platform::qt {
+
+namespace {
+
+struct LoadState {
+    bool loaded = false;
+    std::vector<QPointer<QAbstractItemView>> views;
+};
+
+LoadState& loadState()
+{
+    static LoadState state;
+    return state;
+}
+
+// Every character some installed font has, from fontconfig's cache: one union of the fonts'
+// character sets, made on first use.
+class Coverage {
+public:
+    Coverage()
+    {
+        all_ = FcCharSetCreate();
+        FcPattern* pattern = FcPatternCreate();
+        FcObjectSet* objects = FcObjectSetBuild(FC_CHARSET, nullptr);
+        FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+        for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+            FcCharSet* set = nullptr;
+            if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &set) == FcResultMatch)
+                FcCharSetMerge(all_, set, nullptr);
+        }
+        if (fonts != nullptr)
+            FcFontSetDestroy(fonts);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+    }
+    ~Coverage() { FcCharSetDestroy(all_); }
+    Coverage(const Coverage&) = delete;
+    Coverage& operator=(const Coverage&) = delete;
+
+    bool has(char32_t c) const { return FcCharSetHasChar(all_, c) != FcFalse; }
+
+private:
+    FcCharSet* all_;
+};
+
+const Coverage& coverage()
+{
+    static const Coverage all;
+    return all;
+}
+
+// A colour font keeps its pictures in tables of its own: bitmaps (CBLC, sbix) or layers (COLR).
+bool isColourFont(const QString& family)
+{
+    const auto raw = QRawFont::fromFont(QFont(family));
+    return raw.isValid() && raw.familyName() == family &&
+           (!raw.fontTable("CBLC").isEmpty() || !raw.fontTable("COLR").isEmpty());
+}
+
+// Kana, kanji and the half-width forms; the scripts and marks emoticons borrow; emoji; Latin
+// with accents and descenders. With each writing system some installed font covers, the text a
+// list file may hold, piece by piece.
+QStringList samplePieces()
+{
+    QStringList pieces{QStringLiteral("ÅÉgjÿ漢字かなカナｶﾀｶﾅ"), QStringLiteral("( ͡° ͜ʖ ͡°)(｡･ω･｡)ಠ_ಠ(๑•̀ㅂ•́)و✧ᕕ( ᐛ )ᕗ"),
+                       QStringLiteral("🐢👍🎉😀❤️☕👍🏽👨‍👩‍👧🇯🇵")};
+    for (int system = QFontDatabase::Latin; system < QFontDatabase::WritingSystemsCount; ++system) {
+        const auto writingSystem = static_cast<QFontDatabase::WritingSystem>(system);
+        if (!QFontDatabase::families(writingSystem).isEmpty())
+            pieces.append(QFontDatabase::writingSystemSample(writingSystem));
+    }
+    return pieces;
+}
+
+QList<QTextLayout::FormatRange> formatsOf(const std::vector<FontRun>& runs, const QFont& font, qsizetype end);
+
+// Shapes and draws text once in font: Qt then keeps the fonts it fell back to, their shaping
+// plans and the glyphs drawn.
+void drawOnce(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.setFormats(formatsOf(rowFontRuns(text), font, text.size()));
+    layout.beginLayout();
+    const auto line = layout.createLine();
+    layout.endLayout();
+    QImage image(static_cast<int>(std::ceil(line.naturalTextWidth())) + 1,
+                 static_cast<int>(std::ceil(line.height())) + 1, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    layout.draw(&painter, QPointF());
+}
+
+QList<QTextLayout::FormatRange> formatsOf(const std::vector<FontRun>& runs, const QFont& font, qsizetype end)
+{
+    QList<QTextLayout::FormatRange> formats;
+    const auto families = QStringList{colourEmojiFamily()} + font.families() + QStringList{font.family()};
+    for (const auto& run : runs) {
+        const auto start = static_cast<qsizetype>(run.start);
+        if (start >= end)
+            break;
+        QTextLayout::FormatRange range;
+        range.start = static_cast<int>(start);
+        range.length = static_cast<int>(std::min(static_cast<qsizetype>(run.length), end - start));
+        if (run.font == RunFont::ColourEmoji)
+            range.format.setFontFamilies(families);
+        else
+            range.format.setFontStyleStrategy(QFont::NoFontMerging);
+        formats.append(range);
+    }
+    return formats;
+}
+
+// Which step of the loading comes next; each runs from the event loop of its own.
+class FontLoader final : public QObject {
+public:
+    FontLoader(QWidget* window, QFont font, std::function<void()> more)
+        : QObject(window), window_(window), font_(std::move(font)), more_(std::move(more))
+    {
+        window_->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Queued behind the paint, which ends before any timer fires.
+        if (watched == window_ && event->type() == QEvent::Paint && step_ == 0) {
+            window_->removeEventFilter(this);
+            step_ = 1;
+            QTimer::singleShot(0, this, [this] { next(); });
+        }
+        return false;
+    }
+
+private:
+    void next()
+    {
+        if (step_ == 1) {
+            coverage();
+            colourEmojiFamily();
+            pieces_ = samplePieces();
+        } else if (step_ - 2 < pieces_.size()) {
+            drawOnce(pieces_[step_ - 2], font_);
+        } else {
+            if (more_)
+                more_();
+            auto& state = loadState();
+            state.loaded = true;
+            for (const auto& view : state.views) {
+                if (view)
+                    view->doItemsLayout();
+            }
+            state.views.clear();
+            deleteLater();
+            return;
+        }
+        ++step_;
+        QTimer::singleShot(0, this, [this] { next(); });
+    }
+
+    QWidget* window_;
+    QFont font_;
+    std::function<void()> more_;
+    QStringList pieces_;
+    qsizetype step_ = 0;
+};
+
+} // namespace
+
+const QString& colourEmojiFamily()
+{
+    static const QString family = [] {
+        const auto named = QFontInfo(QFont(QStringLiteral("emoji"))).family();
+        return isColourFont(named) ? named : QString();
+    }();
+    return family;
+}
+
+bool installedFontsHave(char32_t c)
+{
+    return coverage().has(c);
+}
+
+std::vector<FontRun> rowFontRuns(const QString& text)
+{
+    // Most rows hold no character beyond the fonts' reach and no emoji: nothing to look up.
+    const auto plain = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x2000; });
+    if (plain && std::all_of(text.begin(), text.end(), [](QChar c) { return installedFontsHave(c.unicode()); }))
+        return {};
+    auto runs = findFontRuns(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                 static_cast<std::size_t>(text.size())),
+                             installedFontsHave);
+    if (colourEmojiFamily().isEmpty())
+        std::erase_if(runs, [](const FontRun& run) { return run.font == RunFont::ColourEmoji; });
+    return runs;
+}
+
+void drawRowText(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
+                 const std::vector<FontRun>& runs)
+{
+    auto text = option.text;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    // A character no font has is drawn as the font's box, for which a character of the private
+    // use area stands in: Qt would otherwise look for the script's shaping in every family.
+    for (const auto& run : runs) {
+        if (run.font != RunFont::Missing)
+            continue;
+        for (auto at = static_cast<qsizetype>(run.start); at < static_cast<qsizetype>(run.start + run.length); ++at) {
+            const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
+            const char32_t c = pair ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1)) : text.at(at).unicode();
+            if (installedFontsHave(c))
+                continue;
+            text[at] = QChar(0xE000);
+            if (pair)
+                text[++at] = QChar(0x200B);
+        }
+    }
+    QTextOption textOption(option.displayAlignment);
+    textOption.setWrapMode(QTextOption::NoWrap);
+    textOption.setTextDirection(option.direction);
+    QTextLayout layout(text, option.font);
+    layout.setTextOption(textOption);
+    const auto lay = [&layout, &runs, &option](qsizetype end) {
+        layout.setFormats(formatsOf(runs, option.font, end));
+        layout.beginLayout();
+        auto line = layout.createLine();
+        line.setLineWidth(1e6);
+        layout.endLayout();
+        return line;
+    };
+    auto line = lay(text.size());
+    if (line.naturalTextWidth() > rect.width() && option.textElideMode != Qt::ElideNone) {
+        // Cut where the ellipsis still fits, between whole characters, as QFontMetrics elides.
+        const QString ellipsis(QChar(0x2026));
+        const auto room = rect.width() - QFontMetricsF(option.font).horizontalAdvance(ellipsis);
+        int cut = line.xToCursor(std::max<qreal>(0, room), QTextLine::CursorBetweenCharacters);
+        while (cut > 0 && line.cursorToX(cut) > room)
+            cut = layout.previousCursorPosition(cut);
+        text = text.left(cut) + ellipsis;
+        layout.setText(text);
+        line = lay(cut);
+    }
+    const QSizeF size(std::min<qreal>(line.naturalTextWidth(), rect.width()), line.height());
+    const auto place = QStyle::alignedRect(option.direction, option.displayAlignment, size.toSize(), rect);
+    painter->save();
+    painter->setClipRect(rect, Qt::IntersectClip);
+    layout.draw(painter, QPointF(place.topLeft()));
+    painter->restore();
+}
+
+QString fallbackSample(const QFont& font)
+{
+    if (!listFontsLoaded())
+        return QStringLiteral("ÅÉgjÿ漢字");
+    // Writing systems the font draws whole by itself are left out: a line in them is as tall as
+    // the font's own, which the Latin letters bring, and shaping each would cost for nothing.
+    const auto own = QRawFont::fromFont(font);
+    QString sample;
+    for (const auto& piece : samplePieces()) {
+        const auto characters = piece.toUcs4();
+        const bool drawnByItself = own.isValid() && std::all_of(characters.begin(), characters.end(), [&own](char32_t c) {
+                                       return own.supportsCharacter(c);
+                                   });
+        if (!drawnByItself)
+            sample += piece;
+    }
+    return sample;
+}
+
+bool listFontsLoaded()
+{
+    return loadState().loaded;
+}
+
+void relayoutWhenFontsLoaded(QAbstractItemView* view)
+{
+    if (!listFontsLoaded())
+        loadState().views.emplace_back(view);
+}
+
+void loadListFontsAfterFirstPaint(QWidget* window, const QFont& font, std::function<void()> more)
+{
+    new FontLoader(window, font, std::move(more));
+}
+
+} // namespace zembrel::platform::qt
