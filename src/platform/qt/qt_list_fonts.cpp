@@ -16,6 +16,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/qt/qt_row_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -95,42 +97,18 @@ QStringList samplePieces()
     return pieces;
 }
 
-QList<QTextLayout::FormatRange> formatsOf(const std::vector<FontRun>& runs, const QFont& font, qsizetype end);
-
-// Shapes and draws text once in font: Qt then keeps the fonts it fell back to, their shaping
-// plans and the glyphs drawn.
+// Shapes and draws text once in font as a row would: Qt then keeps the fonts it fell back to
+// and their shaping plans, and the emoji their pictures.
 void drawOnce(const QString& text, const QFont& font)
 {
-    QTextLayout layout(text, font);
-    layout.setFormats(formatsOf(rowFontRuns(text), font, text.size()));
-    layout.beginLayout();
-    const auto line = layout.createLine();
-    layout.endLayout();
-    QImage image(static_cast<int>(std::ceil(line.naturalTextWidth())) + 1,
-                 static_cast<int>(std::ceil(line.height())) + 1, QImage::Format_ARGB32_Premultiplied);
+    QImage image(1024, 64, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    layout.draw(&painter, QPointF());
-}
-
-QList<QTextLayout::FormatRange> formatsOf(const std::vector<FontRun>& runs, const QFont& font, qsizetype end)
-{
-    QList<QTextLayout::FormatRange> formats;
-    const auto families = QStringList{colourEmojiFamily()} + font.families() + QStringList{font.family()};
-    for (const auto& run : runs) {
-        const auto start = static_cast<qsizetype>(run.start);
-        if (start >= end)
-            break;
-        QTextLayout::FormatRange range;
-        range.start = static_cast<int>(start);
-        range.length = static_cast<int>(std::min(static_cast<qsizetype>(run.length), end - start));
-        if (run.font == RunFont::ColourEmoji)
-            range.format.setFontFamilies(families);
-        else
-            range.format.setFontStyleStrategy(QFont::NoFontMerging);
-        formats.append(range);
-    }
-    return formats;
+    QStyleOptionViewItem option;
+    option.font = font;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.textElideMode = Qt::ElideRight;
+    drawRowText(&painter, option, image.rect(), prepareRowText(text, rowFontRuns(text), font, 1.0));
 }
 
 // Which step of the loading comes next; each runs from the event loop of its own.
@@ -214,59 +192,6 @@ std::vector<FontRun> rowFontRuns(const QString& text)
     if (colourEmojiFamily().isEmpty())
         std::erase_if(runs, [](const FontRun& run) { return run.font == RunFont::ColourEmoji; });
     return runs;
-}
-
-void drawRowText(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
-                 const std::vector<FontRun>& runs)
-{
-    auto text = option.text;
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    // A character no font has is drawn as the font's box, for which a character of the private
-    // use area stands in: Qt would otherwise look for the script's shaping in every family.
-    for (const auto& run : runs) {
-        if (run.font != RunFont::Missing)
-            continue;
-        for (auto at = static_cast<qsizetype>(run.start); at < static_cast<qsizetype>(run.start + run.length); ++at) {
-            const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
-            const char32_t c = pair ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1)) : text.at(at).unicode();
-            if (installedFontsHave(c))
-                continue;
-            text[at] = QChar(0xE000);
-            if (pair)
-                text[++at] = QChar(0x200B);
-        }
-    }
-    QTextOption textOption(option.displayAlignment);
-    textOption.setWrapMode(QTextOption::NoWrap);
-    textOption.setTextDirection(option.direction);
-    QTextLayout layout(text, option.font);
-    layout.setTextOption(textOption);
-    const auto lay = [&layout, &runs, &option](qsizetype end) {
-        layout.setFormats(formatsOf(runs, option.font, end));
-        layout.beginLayout();
-        auto line = layout.createLine();
-        line.setLineWidth(1e6);
-        layout.endLayout();
-        return line;
-    };
-    auto line = lay(text.size());
-    if (line.naturalTextWidth() > rect.width() && option.textElideMode != Qt::ElideNone) {
-        // Cut where the ellipsis still fits, between whole characters, as QFontMetrics elides.
-        const QString ellipsis(QChar(0x2026));
-        const auto room = rect.width() - QFontMetricsF(option.font).horizontalAdvance(ellipsis);
-        int cut = line.xToCursor(std::max<qreal>(0, room), QTextLine::CursorBetweenCharacters);
-        while (cut > 0 && line.cursorToX(cut) > room)
-            cut = layout.previousCursorPosition(cut);
-        text = text.left(cut) + ellipsis;
-        layout.setText(text);
-        line = lay(cut);
-    }
-    const QSizeF size(std::min<qreal>(line.naturalTextWidth(), rect.width()), line.height());
-    const auto place = QStyle::alignedRect(option.direction, option.displayAlignment, size.toSize(), rect);
-    painter->save();
-    painter->setClipRect(rect, Qt::IntersectClip);
-    layout.draw(painter, QPointF(place.topLeft()));
-    painter->restore();
 }
 
 QString fallbackSample(const QFont& font)

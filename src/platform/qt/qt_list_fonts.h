@@ -28,11 +28,6 @@ bool installedFontsHave(char32_t c);
 // The runs of text that a row draws with a font of its own (none for most rows).
 std::vector<FontRun> rowFontRuns(const QString& text);
 
-// Draws option's text, one line, elided as the view asks, in the painter's pen: the runs from
-// their own fonts, the rest as the style would.
-void drawRowText(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
-                 const std::vector<FontRun>& runs);
-
 // A line that meets every font the lists' font falls back to for the text list files hold, once
 // those fonts are loaded; until then, one that meets the font the window's captions load anyway.
 QString fallbackSample(const QFont& font);

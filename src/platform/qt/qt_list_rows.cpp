@@ -10,20 +10,25 @@
 #include <algorithm>
 
 #include "platform/qt/qt_list_fonts.h"
+#include "platform/qt/qt_row_text.h"
 
 namespace zembrel::platform::qt {
 
 namespace {
 
-// The row's text without what no installed font has: Qt would search every family for it.
-QString measurableText(const QString& text, const std::vector<FontRun>& runs)
+// What a row's size is measured by: its text as it is laid out, without the characters that
+// stand in for those no font has (Qt would search every family for a font that has them).
+QString measurableText(const RowText& text)
 {
-    QString kept = text;
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-        if (run->font == RunFont::Missing)
-            kept.remove(static_cast<qsizetype>(run->start), static_cast<qsizetype>(run->length));
-    }
+    auto kept = text.laidOut;
+    kept.remove(QChar(0xE000));
+    kept.remove(QChar(0x200B));
     return kept;
+}
+
+qreal pixelRatioOf(const QStyleOptionViewItem& option)
+{
+    return option.widget != nullptr ? option.widget->devicePixelRatioF() : qApp->devicePixelRatio();
 }
 
 class RowDelegate final : public QStyledItemDelegate {
@@ -34,7 +39,8 @@ public:
     {
         auto measured = option;
         initStyleOption(&measured, index);
-        measured.text = measurableText(measured.text, rowFontRuns(measured.text));
+        if (const auto runs = rowFontRuns(measured.text); !runs.empty())
+            measured.text = measurableText(prepareRowText(measured.text, runs, measured.font, pixelRatioOf(measured)));
         const auto* style = measured.widget != nullptr ? measured.widget->style() : QApplication::style();
         auto size = style->sizeFromContents(QStyle::CT_ItemViewItem, &measured, QSize(), measured.widget);
         if (height_ == RowHeight::TallestFallbackFont)
@@ -73,8 +79,9 @@ private:
         }
         const auto* style = row.widget != nullptr ? row.widget->style() : QApplication::style();
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, row.widget) + 1;
+        const auto text = prepareRowText(row.text, runs, row.font, pixelRatioOf(row));
         auto measured = row;
-        measured.text = measurableText(row.text, runs);
+        measured.text = measurableText(text);
         const auto textRect =
             style->subElementRect(QStyle::SE_ItemViewItemText, &measured, row.widget).adjusted(margin, 0, -margin, 0);
         auto bare = row;
@@ -86,7 +93,7 @@ private:
         painter->save();
         painter->setPen(row.palette.color(
             group, row.state.testFlag(QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
-        drawRowText(painter, row, textRect, runs);
+        drawRowText(painter, row, textRect, text);
         painter->restore();
     }
 
