@@ -3,6 +3,8 @@
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
 
+#include <utility>
+
 namespace zembrel::platform::qt {
 
 namespace {
@@ -144,6 +146,23 @@ std::vector<FontRun> findFontRuns(std::u16string_view text, const std::function<
             shared = at;
     }
     return runs;
+}
+
+std::vector<std::u32string> commonEmoji()
+{
+    constexpr std::pair<char32_t, char32_t> kBlocks[] = {{0x2600, 0x27BF}, {0x1F440, 0x1F4AF}, {0x1F600, 0x1F64F}};
+    std::vector<std::u32string> emoji;
+    for (const auto& [first, last] : kBlocks) {
+        for (char32_t c = first; c <= last; ++c) {
+            if (!has(c, UCHAR_EMOJI) || has(c, UCHAR_EMOJI_MODIFIER))
+                continue;
+            if (has(c, UCHAR_EMOJI_PRESENTATION))
+                emoji.push_back(std::u32string(1, c));
+            else
+                emoji.push_back(std::u32string{c, kEmojiPresentation});
+        }
+    }
+    return emoji;
 }
 
 } // namespace zembrel::platform::qt

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,5 +32,9 @@ struct FontRun {
 // font has a character; characters that draw nothing themselves (joiners, selectors) never count
 // as missing.
 std::vector<FontRun> findFontRuns(std::u16string_view text, const std::function<bool(char32_t)>& covered);
+
+// The emoji of one character that emoticons use most: the older symbols and dingbats, faces,
+// hands, hearts and people; those shown as text by default followed by U+FE0F.
+std::vector<std::u32string> commonEmoji();
 
 } // namespace zembrel::platform::qt

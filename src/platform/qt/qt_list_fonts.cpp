@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -136,10 +137,22 @@ private:
     {
         if (step_ == 1) {
             coverage();
-            colourEmojiFamily();
             pieces_ = samplePieces();
+            if (!colourEmojiFamily().isEmpty())
+                emoji_ = commonEmoji();
         } else if (step_ - 2 < pieces_.size()) {
             drawOnce(pieces_[step_ - 2], font_);
+        } else if (nextEmoji_ < emoji_.size()) {
+            // The emoji's pictures in steps of a few milliseconds.
+            QElapsedTimer spent;
+            spent.start();
+            while (nextEmoji_ < emoji_.size() && !spent.hasExpired(4)) {
+                const auto& one = emoji_[nextEmoji_];
+                keepEmojiPictures({QString::fromUcs4(one.data(), static_cast<qsizetype>(one.size()))}, font_,
+                                  window_->devicePixelRatioF());
+                ++nextEmoji_;
+            }
+            return again();
         } else {
             if (more_)
                 more_();
@@ -154,6 +167,11 @@ private:
             return;
         }
         ++step_;
+        again();
+    }
+
+    void again()
+    {
         QTimer::singleShot(0, this, [this] { next(); });
     }
 
@@ -162,6 +180,8 @@ private:
     std::function<void()> more_;
     QStringList pieces_;
     qsizetype step_ = 0;
+    std::vector<std::u32string> emoji_;
+    std::size_t nextEmoji_ = 0;
 };
 
 } // namespace

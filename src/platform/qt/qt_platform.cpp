@@ -1,5 +1,6 @@
 #include "platform/qt/qt_platform.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QWidget>
 
@@ -15,7 +16,9 @@ std::unique_ptr<Window> QtPlatform::createWindow(const WindowLayout& layout)
     system_.setReportParent(window->widget());
     // What the first list would wait for otherwise: its fonts, and the code page's table. A
     // code page that cannot be read is reported when a list needs it.
-    loadListFontsAfterFirstPaint(window->widget(), window->widget()->font(), [this] {
+    const auto* list = window->widget()->findChild<QAbstractItemView*>();
+    const auto font = list != nullptr ? list->font() : window->widget()->font();
+    loadListFontsAfterFirstPaint(window->widget(), font, [this] {
         try {
             system_.legacyDecoder();
         } catch (...) {

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_row_text.h"
 
 #include <QCache>
+#include <QHash>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -15,6 +16,25 @@
 
 namespace zembrel::platform::qt {
 
+namespace {
+
+// The row's font with the colour font first, one for each row font: Qt keeps the fonts it
+// found for a font with the font.
+const QFont& emojiFontFor(const QFont& rowFont)
+{
+    static QHash<QString, QFont> fonts;
+    const auto key = rowFont.key();
+    auto found = fonts.find(key);
+    if (found == fonts.end()) {
+        auto font = rowFont;
+        font.setFamilies(QStringList{colourEmojiFamily()} + rowFont.families() + QStringList{rowFont.family()});
+        found = fonts.insert(key, font);
+    }
+    return *found;
+}
+
+} // namespace
+
 // An emoji drawn once from the colour font. Qt decodes a colour glyph's bitmap (a PNG) each time
 // it shapes or draws it at a size the font has no bitmaps for: a list of emoji would decode
 // every one of them again on each paint.
@@ -22,9 +42,7 @@ class EmojiPicture {
 public:
     EmojiPicture(const QString& emoji, const QFont& rowFont, qreal pixelRatio)
     {
-        auto font = rowFont;
-        font.setFamilies(QStringList{colourEmojiFamily()} + rowFont.families() + QStringList{rowFont.family()});
-        QTextLayout layout(emoji, font);
+        QTextLayout layout(emoji, emojiFontFor(rowFont));
         layout.beginLayout();
         const auto line = layout.createLine();
         layout.endLayout();
@@ -69,6 +87,12 @@ const EmojiPicture& pictureOf(const QString& emoji, const QFont& font, qreal pix
 }
 
 } // namespace
+
+void keepEmojiPictures(const QStringList& emoji, const QFont& font, qreal pixelRatio)
+{
+    for (const auto& one : emoji)
+        pictureOf(one, font, pixelRatio);
+}
 
 RowText prepareRowText(const QString& text, const std::vector<FontRun>& runs, const QFont& font, qreal pixelRatio)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QTextLayout>
 
@@ -30,6 +31,9 @@ struct RowText {
 };
 
 RowText prepareRowText(const QString& text, const std::vector<FontRun>& runs, const QFont& font, qreal pixelRatio);
+
+// Makes the pictures of emoji (each one emoji) for rows in font ahead of their first row.
+void keepEmojiPictures(const QStringList& emoji, const QFont& font, qreal pixelRatio);
 
 // Draws text, one line, elided as option asks, in the painter's pen, placed in rect as option
 // aligns it.
