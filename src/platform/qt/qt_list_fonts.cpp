@@ -100,7 +100,7 @@ QStringList samplePieces()
 
 // Shapes and draws text once in font as a row would: Qt then keeps the fonts it fell back to
 // and their shaping plans, and the emoji their pictures.
-void drawOnce(const QString& text, const QFont& font)
+void drawOnce(const QString& text, const QFont& font, qreal pixelRatio)
 {
     QImage image(1024, 64, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -109,7 +109,7 @@ void drawOnce(const QString& text, const QFont& font)
     option.font = font;
     option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     option.textElideMode = Qt::ElideRight;
-    drawRowText(&painter, option, image.rect(), prepareRowText(text, rowFontRuns(text), font, 1.0));
+    drawRowText(&painter, option, image.rect(), prepareRowText(text, rowFontRuns(text), font, pixelRatio));
 }
 
 // Which step of the loading comes next; each runs from the event loop of its own.
@@ -137,11 +137,13 @@ private:
     {
         if (step_ == 1) {
             coverage();
+            if (more_)
+                more_();
             pieces_ = samplePieces();
             if (!colourEmojiFamily().isEmpty())
                 emoji_ = commonEmoji();
         } else if (step_ - 2 < pieces_.size()) {
-            drawOnce(pieces_[step_ - 2], font_);
+            drawOnce(pieces_[step_ - 2], font_, window_->devicePixelRatioF());
         } else if (nextEmoji_ < emoji_.size()) {
             // The emoji's pictures in steps of a few milliseconds.
             QElapsedTimer spent;
@@ -154,8 +156,6 @@ private:
             }
             return again();
         } else {
-            if (more_)
-                more_();
             auto& state = loadState();
             state.loaded = true;
             for (const auto& view : state.views) {

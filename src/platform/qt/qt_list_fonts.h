@@ -38,9 +38,9 @@ bool listFontsLoaded();
 // Lays views out again once the fallback fonts have been loaded: their rows' height may grow.
 void relayoutWhenFontsLoaded(QAbstractItemView* view);
 
-// Once window has first been painted, in steps that each leave the event loop free: loads the
-// fonts font falls back to for the lists' text, then runs more (work the first list would do
-// otherwise). Never before or during that first paint.
+// Once window has first been painted, in steps that each leave the event loop free: runs more
+// (work the first list would do otherwise), then loads the fonts font falls back to for the
+// lists' text and makes the common emoji's pictures. Never before or during that first paint.
 void loadListFontsAfterFirstPaint(QWidget* window, const QFont& font, std::function<void()> more);
 
 } // namespace zembrel::platform::qt
