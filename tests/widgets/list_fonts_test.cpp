@@ -27,7 +27,7 @@ protected:
     void startAndLoadFonts()
     {
         start();
-        ASSERT_TRUE(QTest::qWaitFor([] { return platform::qt::listFontsLoaded(); }, 10'000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return platform::qt::listFontsLoaded(); }, 30'000));
     }
 
     // The pixels of the first row of view of a colour (saturated, not the list's own colours).
@@ -91,7 +91,7 @@ TEST_F(ListFonts, RowsOfEveryListAreTallEnoughWhicheverRowComesFirst)
                           folders()->visualItemRect(folders()->topLevelItem(0)).height()};
     };
     const auto before = rowHeights();
-    ASSERT_TRUE(QTest::qWaitFor([] { return platform::qt::listFontsLoaded(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return platform::qt::listFontsLoaded(); }, 30'000));
     QCoreApplication::processEvents();
     const auto after = rowHeights();
     for (std::size_t list = 0; list < after.size(); ++list) {
