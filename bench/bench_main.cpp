@@ -496,7 +496,7 @@ int runBenchmark(const Options& options)
         // below it (a million lines when more were loaded).
         std::vector<std::size_t> loaded;
         for (const auto lines : options.sizes) {
-            if (!loads.at({encoding.name, lines}).refused && lines >= 100'000)
+            if (loadedAt(encoding, lines) && !loads.at({encoding.name, lines}).refused && lines >= 100'000)
                 loaded.push_back(lines);
         }
         if (loaded.size() >= 2) {
