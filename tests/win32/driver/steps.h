@@ -27,9 +27,11 @@ void pressButton(const Args& args);
 void clipboard(const Args& args);
 void report(const Args& args);
 void copyWhileClipboardHeld(const Args& args);
+void selectEntryForReport(const Args& args);
 void close(const Args& args);
 void shot(const Args& args);
 void accessibleNames(const Args& args);
+void accessibleRows(const Args& args);
 void key(const Args& args);
 void focusRing(const Args& args);
 
