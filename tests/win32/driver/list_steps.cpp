@@ -171,6 +171,27 @@ void selectEntry(const Args& args)
     expectText(app, list.itemText(index));
 }
 
+// entry-list-top: the entry list shows its first row at the top, no row selected or focused, as
+// a list loaded afresh. entry-list-top scrolled: its top row is another than the first.
+void entryListTop(const Args& args)
+{
+    const App app = waitForApp();
+    const RemoteListView list(app, control(app, c::List1));
+    if (!args.empty()) {
+        if (args[0] != L"scrolled")
+            fail(L"entry-list-top: " + quoted(args[0]) + L" is not \"scrolled\"");
+        if (list.top() <= 0)
+            fail(L"entry list: want it scrolled down, its top row is " + std::to_wstring(list.top()));
+        say(L"entry list scrolled: top row " + std::to_wstring(list.top()));
+        return;
+    }
+    if (list.top() != 0 || list.selected() != -1 || list.focused() != -1)
+        fail(L"entry list: want row 0 at the top and no row selected or focused, got top row " +
+             std::to_wstring(list.top()) + L", row " + std::to_wstring(list.selected()) + L" selected, row " +
+             std::to_wstring(list.focused()) + L" focused");
+    say(L"entry list at its top, no row selected or focused");
+}
+
 // A drive made while the session runs: Wine's mount manager read the prefix's dosdevices links
 // when the session started, and files under a new link open, but the drive list comes from the
 // DOS device names, which is where this adds it, as `subst` does on Windows.

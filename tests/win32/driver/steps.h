@@ -14,6 +14,7 @@ void files(const Args& args);
 void selectFile(const Args& args);
 void entries(const Args& args);
 void selectEntry(const Args& args);
+void entryListTop(const Args& args);
 void timeLoad(const Args& args);
 
 // The window, the entry box, the buttons, the clipboard and the error report.
@@ -30,6 +31,7 @@ void close(const Args& args);
 void shot(const Args& args);
 void accessibleNames(const Args& args);
 void key(const Args& args);
+void typeText(const Args& args);
 void focusRing(const Args& args);
 
 // The session's drives.
