@@ -14,5 +14,9 @@ void onDrive1Changed(ui::Form1& form);
 void onDir1PathChanged(ui::Form1& form);
 // After a failed navigation: the drive list shows the drive of the folder that is really open.
 void keepDriveInStep(ui::Form1& form);
+// After a failure in the drive, folder or file list: the open folder read afresh (or, where it
+// is gone, the nearest folder above it), the file list showing that reading, the drive list in
+// step. Never fails.
+void showWhatIsThere(ui::Form1& form);
 
 } // namespace zembrel::picker
