@@ -20,6 +20,7 @@ void onDir1PathChanged(ui::Form1& form)
 {
     // The folder list has just read the folder: its reading, not another one, gives the files.
     form.File1.show(form.Dir1.listing());
+    form.Drive1.showDriveOf(form.Dir1.path());
 }
 
 void keepDriveInStep(ui::Form1& form)

@@ -71,8 +71,8 @@ TEST_F(Navigation, HighlightingAFolderChangesNothingButEnterOpensIt)
 
 TEST_F(Navigation, ADriveChangeMovesBothListsInOneStep)
 {
-    // The drive's own root, whichever volume the temporary folder is on: picked again in the
-    // list, which is the same to the list as picking it anew.
+    // The drive the temporary folder is on, whichever volume that is: picked again in the list,
+    // which is the same to the list as picking it anew.
     const int current = drives()->currentIndex();
     drives()->setCurrentIndex(-1);
     drives()->setCurrentIndex(current);
@@ -81,6 +81,43 @@ TEST_F(Navigation, ADriveChangeMovesBothListsInOneStep)
     EXPECT_EQ(QString::fromStdU16String(application().form().File1.path()), root);
     EXPECT_EQ(entryTexts(), QStringList{QStringLiteral("top entry")});
     EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("top entry"));
+}
+
+// Each volume opens at the folder last open on it, its root the first time; a folder that has
+// gone since gives way to the root.
+TEST_F(Navigation, AVolumeOpensWhereItWasLeft)
+{
+    const auto pick = [this](int index) {
+        drives()->setCurrentIndex(-1);
+        drives()->setCurrentIndex(index);
+    };
+    const auto deeper = canonical(QStringLiteral("sub/deeper"));
+    const int here = drives()->currentIndex();
+    doubleClickFolder(QStringLiteral("sub"));
+    doubleClickFolder(QStringLiteral("deeper"));
+    pick(here);
+    EXPECT_EQ(folderPath(), deeper);
+    EXPECT_EQ(drives()->currentIndex(), here);
+    // Another volume, where this system has one that opens.
+    for (int other = 0; other < drives()->count(); ++other) {
+        const ReportCatcher reports(system());
+        if (other == here)
+            continue;
+        pick(other);
+        if (reports.count() > 0)
+            continue;
+        EXPECT_FALSE(folderPath().startsWith(folder())) << folderPath().toStdString();
+        pick(here);
+        EXPECT_EQ(folderPath(), deeper);
+        break;
+    }
+    doubleClickFolder(QStringLiteral("sub"));
+    ASSERT_TRUE(QDir(pathOf(QStringLiteral("sub"))).removeRecursively());
+    const ReportCatcher reports(system());
+    pick(here);
+    EXPECT_EQ(reports.count(), 0);
+    EXPECT_TRUE(canonical(QString()).startsWith(folderPath())) << folderPath().toStdString();
+    EXPECT_NE(folderPath(), canonical(QString()));
 }
 
 } // namespace
