@@ -1,12 +1,19 @@
 // The drive list, the folder list and the file list kept in step.
 #include "window_fixture.h"
 
+#include <QColor>
 #include <QComboBox>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QListView>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <utility>
 
 #include "ui/form1.h"
 
@@ -118,6 +125,108 @@ TEST_F(Navigation, AVolumeOpensWhereItWasLeft)
     EXPECT_EQ(reports.count(), 0);
     EXPECT_TRUE(canonical(QString()).startsWith(folderPath())) << folderPath().toStdString();
     EXPECT_NE(folderPath(), canonical(QString()));
+}
+
+// The folders down to the open one and the open one look opened, its subfolders closed: after
+// Down the highlighted subfolder is not taken for the open folder. So they stay once the window
+// has been painted and the icon theme has been asked: the theme's own pair where it has both,
+// Qt's own where the theme has no opened folder (Qt would give its closed one for both).
+class FolderLooks : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        makeFolder(QStringLiteral("sub"));
+        makeFolder(QStringLiteral("empty"));
+        savedPaths_ = QIcon::themeSearchPaths();
+        savedTheme_ = QIcon::themeName();
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        QIcon::setThemeName(savedTheme_);
+        QIcon::setThemeSearchPaths(savedPaths_);
+    }
+
+    // A theme of a closed folder in red and, where asked, an opened one in blue, made outside the
+    // folder the program shows.
+    void useTheme(bool withOpened)
+    {
+        const auto places = themes_.filePath(QStringLiteral("t/16x16/places"));
+        ASSERT_TRUE(QDir().mkpath(places));
+        QFile index(themes_.filePath(QStringLiteral("t/index.theme")));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=t\nDirectories=16x16/places\n\n[16x16/places]\nSize=16\nType=Fixed\n");
+        index.close();
+        for (const auto& [name, colour] : {std::pair{"folder", Qt::red}, std::pair{"folder-open", Qt::blue}}) {
+            if (!withOpened && colour == Qt::blue)
+                continue;
+            QImage picture(16, 16, QImage::Format_ARGB32);
+            picture.fill(colour);
+            ASSERT_TRUE(picture.save(places + QStringLiteral("/%1.png").arg(QLatin1String(name))));
+        }
+        QIcon::setThemeSearchPaths({themes_.path()});
+        QIcon::setThemeName(QStringLiteral("t"));
+    }
+
+    QImage look(const QString& name) const
+    {
+        const auto found = folders()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        EXPECT_EQ(found.size(), 1) << name.toStdString();
+        return found.isEmpty() ? QImage() : found.first()->icon(0).pixmap(QSize(16, 16)).toImage();
+    }
+    QColor colourOf(const QString& name) const { return look(name).pixelColor(8, 8); }
+
+    // Starts, highlights a subfolder with Down, and checks the looks before and after the first
+    // paint has been answered; the highlighted subfolder's name.
+    QString startAndHighlight()
+    {
+        start();
+        const auto openName = QDir(folder()).dirName();
+        const auto parentName = QDir(QDir(folder()).canonicalPath() + QStringLiteral("/..")).canonicalPath();
+        folders()->setFocus();
+        QTest::keyClick(folders(), Qt::Key_Down);
+        const auto highlighted = folders()->currentItem()->text(0);
+        EXPECT_NE(highlighted, openName);
+        for (const bool painted : {false, true}) {
+            if (painted) {
+                folders()->viewport()->repaint();
+                QCoreApplication::processEvents();
+            }
+            SCOPED_TRACE(painted ? "after a paint" : "as started");
+            EXPECT_FALSE(look(openName).isNull());
+            EXPECT_NE(look(openName), look(highlighted));
+            EXPECT_EQ(look(QDir(parentName).dirName()), look(openName));
+            EXPECT_EQ(look(QStringLiteral("sub")), look(QStringLiteral("empty")));
+        }
+        return highlighted;
+    }
+
+private:
+    QTemporaryDir themes_;
+    QStringList savedPaths_;
+    QString savedTheme_;
+};
+
+TEST_F(FolderLooks, TheOpenFolderLooksApartFromAHighlightedOne)
+{
+    startAndHighlight();
+}
+
+TEST_F(FolderLooks, AThemesPairIsUsedWhereItHasBoth)
+{
+    useTheme(true);
+    const auto highlighted = startAndHighlight();
+    EXPECT_EQ(colourOf(QDir(folder()).dirName()), QColor(Qt::blue));
+    EXPECT_EQ(colourOf(highlighted), QColor(Qt::red));
+}
+
+TEST_F(FolderLooks, QtsOwnPairIsKeptWhereTheThemeHasNoOpenedFolder)
+{
+    useTheme(false);
+    const auto highlighted = startAndHighlight();
+    EXPECT_NE(colourOf(QDir(folder()).dirName()), QColor(Qt::red));
+    EXPECT_NE(colourOf(highlighted), colourOf(QDir(folder()).dirName()));
 }
 
 } // namespace
