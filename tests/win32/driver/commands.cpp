@@ -21,6 +21,7 @@ const std::vector<Command>& commands()
         {L"select-drive", L"LETTER", 1, 1, selectDrive},
         {L"folders", L"PATH_ITEM... [-- SUBFOLDER...]", 1, kMany, folders},
         {L"open-folder", L"NAME [enter]", 1, 2, openFolder},
+        {L"folder-looks", L"", 0, 0, folderLooks},
         {L"files", L"[NAME...]", 0, kMany, files},
         {L"select-file", L"NAME", 1, 1, selectFile},
         {L"entries", L"[TEXT...]", 0, kMany, entries},

@@ -10,6 +10,7 @@ void drive(const Args& args);
 void selectDrive(const Args& args);
 void folders(const Args& args);
 void openFolder(const Args& args);
+void folderLooks(const Args& args);
 void files(const Args& args);
 void selectFile(const Args& args);
 void entries(const Args& args);
