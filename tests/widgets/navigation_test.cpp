@@ -90,6 +90,24 @@ TEST_F(Navigation, ADriveChangeMovesBothListsInOneStep)
     EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("top entry"));
 }
 
+// The file list of a folder opened afresh starts at its top too, however far the one before
+// was scrolled.
+TEST_F(Navigation, AFolderOpenedAfreshShowsItsFilesFromTheTop)
+{
+    for (int i = 0; i < 60; ++i) {
+        writeFile(QStringLiteral("many%1.txt").arg(i, 2, 10, QLatin1Char('0')), "x\r\n");
+        writeFile(QStringLiteral("sub/more%1.txt").arg(i, 2, 10, QLatin1Char('0')), "y\r\n");
+    }
+    doubleClickFolder(QDir(folder()).dirName());
+    files()->scrollToBottom();
+    QCoreApplication::processEvents();
+    ASSERT_GT(files()->indexAt(QPoint(1, 1)).row(), 10);
+    doubleClickFolder(QStringLiteral("sub"));
+    ASSERT_EQ(fileNames().size(), 61);
+    EXPECT_EQ(files()->indexAt(QPoint(1, 1)).row(), 0);
+    EXPECT_FALSE(files()->currentIndex().isValid());
+}
+
 // Each volume opens at the folder last open on it, its root the first time; a folder that has
 // gone since gives way to the root.
 TEST_F(Navigation, AVolumeOpensWhereItWasLeft)
