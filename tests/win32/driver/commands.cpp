@@ -28,6 +28,7 @@ const std::vector<Command>& commands()
         {L"select-entry", L"INDEX", 1, 1, selectEntry},
         {L"entry-list-top", L"[scrolled]", 0, 1, entryListTop},
         {L"time-load", L"NAME COUNT", 2, 2, timeLoad},
+        {L"time-open-folder", L"NAME COUNT", 2, 2, timeOpenFolder},
         {L"text", L"TEXT", 1, 1, text},
         {L"set-text", L"TEXT", 1, 1, setText},
         {L"paste", L"COUNT", 1, 1, paste},
