@@ -49,18 +49,18 @@ void Dispatcher::raise(std::size_t control, platform::ControlEvent event)
                 endAfterReport_ = true;
             return;
         }
-        run([&] { binding.handler(form_); }, binding.subject);
+        run(control, [&] { binding.handler(form_); }, binding.subject);
         return;
     }
 }
 
-void Dispatcher::guard(const std::function<void()>& action)
+void Dispatcher::guard(std::size_t control, const std::function<void()>& action)
 {
     if (!reporting_)
-        run(action, nullptr);
+        run(control, action, nullptr);
 }
 
-void Dispatcher::run(const std::function<void()>& action, Subject subject)
+void Dispatcher::run(std::size_t control, const std::function<void()>& action, Subject subject)
 {
     // A nested event (the folder list's path written by the drive handler) lets its failure
     // leave the outer handler too, as if the two were one.
@@ -90,7 +90,7 @@ void Dispatcher::run(const std::function<void()>& action, Subject subject)
         const Reporting reporting(reporting_);
         outOfMemory(subject);
     }
-    recover();
+    recover(control);
     if (std::exchange(endAfterReport_, false))
         form_.system.end();
 }
@@ -114,9 +114,14 @@ void Dispatcher::outOfMemory(Subject subject)
     form_.system.reportOutOfMemory(subjectOf(subject));
 }
 
-void Dispatcher::recover()
+void Dispatcher::recover(std::size_t control)
 {
-    picker::keepDriveInStep(form_);
+    // A failure in moving about most often means that a file or folder listed before is gone:
+    // once the report is read, the lists show what is there now.
+    if (control == ui::control::Drive1 || control == ui::control::Dir1 || control == ui::control::File1)
+        picker::showWhatIsThere(form_);
+    else
+        picker::keepDriveInStep(form_);
 }
 
 } // namespace zembrel::app

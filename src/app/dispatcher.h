@@ -16,14 +16,14 @@ public:
     Dispatcher(ui::Form1& form, std::span<const Binding> table);
 
     void raise(std::size_t control, platform::ControlEvent event) override;
-    void guard(const std::function<void()>& action) override;
+    void guard(std::size_t control, const std::function<void()>& action) override;
 
 private:
-    void run(const std::function<void()>& action, Subject subject);
+    void run(std::size_t control, const std::function<void()>& action, Subject subject);
     // What subject names, or nothing where there is none or it cannot be had.
     std::u16string subjectOf(Subject subject);
     void outOfMemory(Subject subject);
-    void recover();
+    void recover(std::size_t control);
 
     ui::Form1& form_;
     std::span<const Binding> table_;

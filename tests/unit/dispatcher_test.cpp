@@ -202,7 +202,7 @@ TEST_F(DispatcherTest, MemoryRunningOutIsReportedNamingTheFileAndTheLoopGoesOn)
 {
     dispatcher.raise(control::File1, ControlEvent::FileSelected);
     EXPECT_TRUE(entries.items.empty()); // the entries read so far gave their memory back
-    dispatcher.guard([] { throw std::bad_alloc(); });
+    dispatcher.guard(control::Text1, [] { throw std::bad_alloc(); });
     EXPECT_EQ(system.reported, (std::vector<long>{-1, -1}));
     // The load names its file; an action of a control's own has nothing to name.
     EXPECT_EQ(system.subjects, (std::vector<std::u16string>{u"/home/me/a.txt", u""}));
