@@ -7,10 +7,21 @@
 
 namespace zembrel::platform::qt {
 
+QtPlatform::QtPlatform()
+{
+    setPump(&pump_);
+}
+
+QtPlatform::~QtPlatform()
+{
+    setPump(nullptr);
+}
+
 std::unique_ptr<Window> QtPlatform::createWindow(const WindowLayout& layout)
 {
     auto window = std::make_unique<QtWindow>(layout);
     system_.setReportParent(window->widget());
+    pump_.setWindow(window->widget());
     return window;
 }
 

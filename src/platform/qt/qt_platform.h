@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/qt/qt_pump.h"
 #include "platform/qt/qt_system.h"
 
 namespace zembrel::platform::qt {
@@ -8,12 +9,16 @@ namespace zembrel::platform::qt {
 // The Qt 6 Widgets backend; a QApplication must exist for its whole life.
 class QtPlatform final : public Platform {
 public:
+    QtPlatform();
+    ~QtPlatform() override;
+
     QtSystem& system() override { return system_; }
     std::unique_ptr<Window> createWindow(const WindowLayout& layout) override;
     int run() override;
 
 private:
     QtSystem system_;
+    QtPump pump_;
 };
 
 } // namespace zembrel::platform::qt

@@ -24,6 +24,7 @@
 #include "platform/qt/posix_input_file.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/system_error.h"
+#include "platform/waiting.h"
 
 namespace zembrel::platform::qt {
 
@@ -128,7 +129,8 @@ std::u16string QtSystem::currentFolder() const
 
 std::unique_ptr<InputFile> QtSystem::openInputFile(std::u16string_view path)
 {
-    return openPosixInputFile(FileNameCodec::current().encode(path), path);
+    auto native = FileNameCodec::current().encode(path);
+    return whileServing([&] { return openPosixInputFile(native, path); });
 }
 
 const TextDecoder& QtSystem::legacyDecoder() const
