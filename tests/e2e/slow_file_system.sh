@@ -72,6 +72,10 @@ e2e_start_app
 took=$((($(date +%s%N) - started) / 1000000))
 ((took < 2000)) || e2e_fail "the window took $took ms to show beside a mount that does not answer"
 e2e_log "window up in $took ms beside a mount that does not answer"
+# The drive list asks the volumes again each time it opens.
+e2e_click 144 26
+expect_answers 1 "the drive list opened beside a mount that does not answer"
+e2e_key Escape
 timeout 10 "$E2E_X11_TOOL" close "$WIN" || e2e_fail "could not send WM_DELETE_WINDOW to $WIN"
 expect_ended 5
 touch "$GATES/statfs"
