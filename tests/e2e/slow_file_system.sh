@@ -24,6 +24,9 @@ mount -t tmpfs zembrel-e2e /mnt || e2e_fail "cannot mount a tmpfs on /mnt in the
 MOUNT=/mnt/slow
 GATES="$E2E_TMP/gates"
 mkdir -p "$MOUNT" "$GATES"
+# A process held in the kernel by the file system cannot be ended until the file system answers:
+# on the way out, whatever happened, everything is let through first.
+trap 'rc=$?; rm -f "$GATES"/* 2>/dev/null; (exit $rc); e2e_cleanup' EXIT
 touch "$GATES/statfs"
 setpriv --pdeathsig KILL -- /usr/bin/python3 "$SLOW_FS" "$MOUNT" "$GATES" >"$E2E_TMP/fs.log" 2>&1 </dev/null &
 FS_PID=$!
