@@ -14,6 +14,9 @@ if [[ "${ZEMBREL_E2E_NAMESPACE:-}" != 1 ]]; then
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
+# In a sanitizer build: the leak check at the program's end first stops every thread, and would
+# wait for ever for one the file system holds, so there is none here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 WATCH="$E2E_TOOLS_DIR/e2e_window_watch"
 SLOW_FS="$(dirname "${BASH_SOURCE[0]}")/slow_fs.py"
 /usr/bin/python3 -c 'import fusepy' 2>/dev/null || e2e_fail "python3-fusepy is missing (scripts/install-deps test installs it)"
