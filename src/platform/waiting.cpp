@@ -24,6 +24,9 @@ struct Job {
 // answer, and nothing of it is destroyed, so it can be left so.
 class Worker {
 public:
+    // The pump the user interface thread serves with, woken when a call is done.
+    std::atomic<Pump*> pump_ = nullptr;
+
     void run(Job& job)
     {
         {
@@ -63,9 +66,6 @@ private:
     std::condition_variable ready_;
     Job* job_ = nullptr;
     bool started_ = false;
-
-public:
-    std::atomic<Pump*> pump_ = nullptr;
 };
 
 Worker& worker()

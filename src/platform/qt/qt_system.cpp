@@ -22,6 +22,7 @@
 #include "platform/qt/iconv_table.h"
 #include "platform/qt/legacy_charset.h"
 #include "platform/qt/posix_input_file.h"
+#include "platform/qt/program_end.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/system_error.h"
 #include "platform/waiting.h"
@@ -161,7 +162,7 @@ void QtSystem::showBusy(bool busy) noexcept
 
 void QtSystem::end()
 {
-    QCoreApplication::exit(0);
+    endProgram(0);
 }
 
 void QtSystem::report(const Failure& failure)
