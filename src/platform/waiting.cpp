@@ -209,7 +209,12 @@ std::vector<Answer> askEach(const std::vector<std::u16string>& asked,
         askings.push_back(slot);
         try {
             std::thread([asking = slot, ask, question] {
-                auto text = ask(question);
+                std::optional<std::u16string> text;
+                try {
+                    text = ask(question);
+                } catch (...) {
+                    // No answer, as from a question that failed.
+                }
                 auto& all = questions();
                 {
                     const std::lock_guard answering(all.mutex);

@@ -138,17 +138,21 @@ TEST(AskEach, AnswersInOrderAndAQuestionThatHangsIsNeitherWaitedForNorAskedAgain
         }
         if (question == u"fails")
             return std::nullopt;
+        if (question == u"throws")
+            throw std::runtime_error("no such drive");
         return question + u"!";
     };
-    const std::vector<std::u16string> questions{u"a", u"hangs", u"fails", u"b"};
+    const std::vector<std::u16string> questions{u"a", u"hangs", u"fails", u"b", u"throws"};
     auto answers = askEach(questions, ask, std::chrono::milliseconds(200));
-    ASSERT_EQ(answers.size(), 4u);
+    ASSERT_EQ(answers.size(), 5u);
     EXPECT_TRUE(answers[0].answered);
     EXPECT_EQ(answers[0].text, u"a!");
     EXPECT_FALSE(answers[1].answered);
     EXPECT_TRUE(answers[2].answered);
     EXPECT_FALSE(answers[2].text.has_value());
     EXPECT_EQ(answers[3].text, u"b!");
+    EXPECT_TRUE(answers[4].answered); // what a question throws is no answer
+    EXPECT_FALSE(answers[4].text.has_value());
 
     answers = askEach(questions, ask, std::chrono::hours(1)); // would wait an hour for it
     EXPECT_FALSE(answers[1].answered);
