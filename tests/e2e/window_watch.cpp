@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <time.h>
 
 namespace {
 
