@@ -15,7 +15,7 @@ namespace zembrel::platform {
 namespace {
 
 // A pump that waits for the call as a backend does, and tells what it was asked to do. Its
-// deadlines pass at once, as if each call took long.
+// deadlines pass before the call is done, as if each call took long.
 class RecordingPump final : public Pump {
 public:
     bool serve(const std::atomic<bool>& done, WaitClock::time_point deadline) override
@@ -25,7 +25,7 @@ public:
         if (whileServed)
             whileServed();
         if (deadline != WaitClock::time_point::max())
-            return done.load();
+            return false;
         std::unique_lock lock(mutex);
         woken.wait(lock, [&done] { return done.load(); });
         return true;
@@ -143,7 +143,8 @@ TEST(AskEach, AnswersInOrderAndAQuestionThatHangsIsNeitherWaitedForNorAskedAgain
         return question + u"!";
     };
     const std::vector<std::u16string> questions{u"a", u"hangs", u"fails", u"b", u"throws"};
-    auto answers = askEach(questions, ask, std::chrono::milliseconds(200));
+    // Long enough for any thread to start; the question that hangs makes the call take it all.
+    auto answers = askEach(questions, ask, std::chrono::seconds(2));
     ASSERT_EQ(answers.size(), 5u);
     EXPECT_TRUE(answers[0].answered);
     EXPECT_EQ(answers[0].text, u"a!");
