@@ -54,8 +54,8 @@ expect_answers() { # SECONDS WHAT
 # The program's end: the process ends within SECONDS and its window goes, though a thread of it
 # may still be held in the kernel by a request the file system has not answered (the kernel
 # lets it go only once it has); then the file system answers, and the status must be 0.
-expect_ended() { # SECONDS
-    local i rc=0
+expect_ended() { # SECONDS [STATUS]
+    local i rc=0 want="${2:-0}"
     for ((i = 0; i < $1 * 10; i++)); do
         e2e_alive "$APP_PID" || break
         sleep 0.1
@@ -67,8 +67,8 @@ expect_ended() { # SECONDS
     rm -f "$GATES"/*
     wait "$APP_PID" || rc=$?
     APP_PID=""
-    ((rc == 0)) || e2e_fail "the program exited with status $rc, want 0"
-    e2e_log "program ended within $(((i + 1) / 10)).$(((i + 1) % 10)) s, status 0"
+    ((rc == want)) || e2e_fail "the program exited with status $rc, want $want"
+    e2e_log "program ended within $(((i + 1) / 10)).$(((i + 1) % 10)) s, status $rc"
 }
 
 # 1. Start-up while a mount the drive list asks does not answer.
@@ -110,4 +110,17 @@ expect_answers 2 "a folder's listing that waits"
 timeout 10 "$E2E_X11_TOOL" close "$WIN" || e2e_fail "could not send WM_DELETE_WINDOW to $WIN"
 expect_ended 3
 e2e_expect_clipboard '(^_^)/'
+
+# 4. SIGTERM while a folder's listing waits: the same way out, ending by the signal.
+e2e_start_app
+e2e_list FILE Home
+e2e_list ENTRY Home
+e2e_press_copy
+e2e_expect_clipboard '(・_・)'
+touch "$GATES/folder"
+e2e_list FOLDER End Return
+sleep 0.5
+kill -TERM "$APP_PID"
+expect_ended 3 143
+e2e_expect_clipboard '(・_・)'
 e2e_pass

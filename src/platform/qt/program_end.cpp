@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/qt/clipboard_handover.h"
+#include "platform/qt/ending_signals.h"
 #include "platform/waiting.h"
 
 namespace zembrel::platform::qt {
@@ -40,7 +41,8 @@ void endProgram(int status)
     keepClipboardAfterExit(Ending::AtOnce);
     std::fflush(nullptr);
     leaveTheDisplay();
-    std::_Exit(status);
+    // Ended by a signal (its close request came this way), the process ends by that signal.
+    std::_Exit(endAsSignalled(status));
 }
 
 } // namespace zembrel::platform::qt

@@ -4,6 +4,8 @@
 #include "platform/qt/qt_pump.h"
 #include "platform/qt/qt_system.h"
 
+class QWidget;
+
 namespace zembrel::platform::qt {
 
 // The Qt 6 Widgets backend; a QApplication must exist for its whole life.
@@ -17,8 +19,11 @@ public:
     int run() override;
 
 private:
+    void closeOnSignal();
+
     QtSystem system_;
     QtPump pump_;
+    QWidget* window_ = nullptr;
 };
 
 } // namespace zembrel::platform::qt
