@@ -10,8 +10,10 @@ Application::Application(platform::Platform& platform)
       form_(ui::bindForm1(*window_, platform.system())),
       dispatcher_(form_, eventTable())
 {
-    picker::openAtStart(form_);
+    // Shown first: a start folder that the file system holds back keeps the window waiting, not
+    // from showing.
     window_->show(dispatcher_);
+    picker::openAtStart(form_);
 }
 
 int run(platform::Platform& platform)

@@ -4,6 +4,7 @@
 
 #include "picker/list_file.h"
 #include "platform/path_join.h"
+#include "platform/waiting.h"
 
 namespace zembrel::picker {
 
@@ -44,6 +45,9 @@ std::u16string selectedListFile(ui::Form1& form)
 
 void onFile1Selected(ui::Form1& form)
 {
+    // However small the file, the file system may take its time: the pointer says so from a
+    // short while on.
+    const platform::BusySoon busySoon;
     form.List1.clear();
     const auto path = selectedListFile(form);
     const auto file = form.system.openInputFile(path);

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/waiting.h"
+
 namespace zembrel::picker {
 
 void runSideBySide(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& work)
@@ -22,7 +24,9 @@ void runSideBySide(std::size_t count, std::size_t threads, const std::function<v
             }
         }
     };
-    {
+    // On the user interface thread the threads are started and joined from the worker, so that a
+    // piece the file system holds back keeps no one from the window.
+    platform::whileServing([&] {
         std::vector<std::jthread> started;
         const std::size_t others = std::min(std::max<std::size_t>(threads, 1), std::max<std::size_t>(count, 1)) - 1;
         started.reserve(others);
@@ -35,7 +39,7 @@ void runSideBySide(std::size_t count, std::size_t threads, const std::function<v
         }
         run();
         // Leaving the block joins every thread.
-    }
+    });
     for (const auto& failure : failures) {
         if (failure)
             std::rethrow_exception(failure);

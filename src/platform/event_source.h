@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <functional>
 
+#include "platform/waiting.h"
 #include "platform/window.h"
 
 namespace zembrel::platform {
 
 // What each control keeps to tell the shared code of the user's actions. Until the window is
-// shown there is no sink, and the controls' own start-up raises nothing.
+// shown there is no sink, and the controls' own start-up raises nothing; while a handler waits on
+// the file system nothing is raised either (see isWaiting).
 class EventSource {
 public:
     explicit EventSource(std::size_t control) : control_(control) {}
@@ -18,12 +20,12 @@ public:
 protected:
     void raise(ControlEvent event) const
     {
-        if (sink_ != nullptr)
+        if (sink_ != nullptr && !isWaiting())
             sink_->raise(control_, event);
     }
     void guard(const std::function<void()>& action) const
     {
-        if (sink_ != nullptr)
+        if (sink_ != nullptr && !isWaiting())
             sink_->guard(control_, action);
     }
 

@@ -20,10 +20,13 @@ TEST(ClipboardHandover, EachDesktopGetsWhatKeepsTheText)
         bool manager;
         std::vector<std::string> globals;
         Handover expected;
+        bool endsAtOnce = false; // nothing of Qt is destroyed, so Qt hands nothing to a manager
     };
     const Case cases[] = {
         {Session::X11, true, false, {}, Handover::X11Keeper},
         {Session::X11, true, true, {}, Handover::ClipboardManager},
+        {Session::X11, true, true, {}, Handover::X11Keeper, true},
+        {Session::X11, false, true, {}, Handover::Nothing, true},
         {Session::X11, false, false, {}, Handover::Nothing}, // never copied, or copied over
         {Session::Wayland, true, false, sway, Handover::WaylandKeeper},
         {Session::Wayland, true, false, kwin, Handover::WaylandKeeper},
@@ -39,9 +42,10 @@ TEST(ClipboardHandover, EachDesktopGetsWhatKeepsTheText)
         facts.ownsCopiedText = c.owns;
         facts.clipboardManager = c.manager;
         facts.waylandGlobals = c.globals;
+        facts.qtHandsToManager = !c.endsAtOnce;
         EXPECT_EQ(chooseHandover(facts), c.expected)
             << static_cast<int>(c.session) << " owns " << c.owns << " manager " << c.manager
-            << " globals " << c.globals.size();
+            << " globals " << c.globals.size() << " at once " << c.endsAtOnce;
     }
 }
 

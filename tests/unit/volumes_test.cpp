@@ -40,5 +40,35 @@ TEST(Volumes, AFolderBelongsToTheDeepestVolumeHoldingIt)
     EXPECT_EQ(volumeRootOf(volumes, QStringLiteral("/home")), QStringLiteral("/home"));
 }
 
+TEST(Volumes, MountInfoGivesEachMountsFolderTypeAndSource)
+{
+    const std::string mountinfo =
+        "22 1 0:21 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+        "30 22 0:25 / /media/me/My\\040Stick rw,nosuid shared:7 master:2 - vfat /dev/sdb1 rw\n"
+        "31 22 0:26 / /mnt/back\\134slash rw - fuse.sshfs me@host:/srv rw\n"
+        "32 22 0:27 / /proc rw - proc proc rw\n"
+        "broken line\n"
+        "33 22 0:28 / /no/dash rw shared:9 ext4 /dev/x\n";
+    const auto mounts = parseMountInfo(mountinfo);
+    ASSERT_EQ(mounts.size(), 4u);
+    EXPECT_EQ(mounts[0].root, "/");
+    EXPECT_EQ(mounts[0].type, "ext4");
+    EXPECT_EQ(mounts[0].source, "/dev/sda1");
+    EXPECT_EQ(mounts[1].root, "/media/me/My Stick"); // optional fields of any number
+    EXPECT_EQ(mounts[1].type, "vfat");
+    EXPECT_EQ(mounts[2].root, "/mnt/back\\slash");
+    EXPECT_EQ(mounts[2].source, "me@host:/srv");
+    EXPECT_EQ(mounts[3].type, "proc");
+}
+
+TEST(Volumes, LabelsAreReadAsUdevSpellsThem)
+{
+    EXPECT_EQ(decodeLabel("DATA"), "DATA");
+    EXPECT_EQ(decodeLabel("My\\x20Stick"), "My Stick");
+    EXPECT_EQ(decodeLabel("a\\x2fb"), "a/b");
+    EXPECT_EQ(decodeLabel("cut\\x2"), "cut\\x2");
+    EXPECT_EQ(decodeLabel("\\xe3\\x83\\x87\\xe3\\x83\\xbc\\xe3\\x82\\xbf"), "データ");
+}
+
 } // namespace
 } // namespace zembrel::platform::qt

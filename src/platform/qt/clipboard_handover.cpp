@@ -112,7 +112,8 @@ Handover chooseHandover(const ClipboardFacts& facts)
         return Handover::Nothing;
     switch (facts.session) {
     case ClipboardFacts::Session::X11:
-        return facts.clipboardManager ? Handover::ClipboardManager : Handover::X11Keeper;
+        return facts.clipboardManager && facts.qtHandsToManager ? Handover::ClipboardManager
+                                                                 : Handover::X11Keeper;
     case ClipboardFacts::Session::Wayland:
         if (compositorKeepsClipboard(facts.waylandGlobals))
             return Handover::CompositorKeeps;
@@ -123,9 +124,10 @@ Handover chooseHandover(const ClipboardFacts& facts)
     return Handover::Nothing;
 }
 
-void keepClipboardAfterExit()
+void keepClipboardAfterExit(Ending ending)
 {
     ClipboardFacts facts;
+    facts.qtHandsToManager = ending == Ending::Normal;
     const auto platform = QGuiApplication::platformName();
     if (platform == QStringLiteral("xcb"))
         facts.session = ClipboardFacts::Session::X11;

@@ -21,15 +21,22 @@ struct ClipboardFacts {
     Session session = Session::Other;
     bool ownsCopiedText = false;  // the clipboard still holds text the program put there
     bool clipboardManager = false; // X11: CLIPBOARD_MANAGER has an owner
+    // Qt's clipboard is destroyed as the program ends, which hands the text to a clipboard
+    // manager; not where the process ends at once.
+    bool qtHandsToManager = true;
     std::vector<std::string> waylandGlobals;
 };
 
 Handover chooseHandover(const ClipboardFacts& facts);
 
+// How the program ends after the handover: through the end of main, or at once, with nothing of
+// Qt destroyed.
+enum class Ending { Normal, AtOnce };
+
 // Keeps the text the program's clipboard holds (put there by コピー, or by Ctrl+C in a control)
 // pasteable after the program ends, where the desktop would lose it; says on standard error when
 // it cannot. Call it once the event loop has ended, while the QGuiApplication exists. Waits a few
 // seconds at most.
-void keepClipboardAfterExit();
+void keepClipboardAfterExit(Ending ending = Ending::Normal);
 
 } // namespace zembrel::platform::qt

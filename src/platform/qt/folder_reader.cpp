@@ -17,6 +17,7 @@
 #include "platform/qt/file_name_codec.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/system_error.h"
+#include "platform/waiting.h"
 
 namespace zembrel::platform::qt {
 
@@ -120,6 +121,11 @@ std::u16string QtFolderListing::folder() const
 }
 
 QtFolderListing readFolder(const QString& path, std::u16string_view failureText)
+{
+    return whileServing([&] { return readFolderHere(path, failureText); });
+}
+
+QtFolderListing readFolderHere(const QString& path, std::u16string_view failureText)
 {
     const std::unique_ptr<DIR, FolderCloser> folder(opendir(FileNameCodec::current().encode(path).c_str()));
     if (folder == nullptr)

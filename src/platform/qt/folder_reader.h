@@ -22,9 +22,11 @@ struct QtFolderListing final : FolderListing {
     QStringList files;
 };
 
-// Reads path once for both lists. Throws Failure with failureText and the system's own text when
-// the folder cannot be read.
+// Reads path once for both lists, keeping the window alive meanwhile (platform::whileServing).
+// Throws Failure with failureText and the system's own text when the folder cannot be read.
 QtFolderListing readFolder(const QString& path, std::u16string_view failureText);
+// The same on the calling thread, whatever it is.
+QtFolderListing readFolderHere(const QString& path, std::u16string_view failureText);
 
 // The files that match pattern without regard to case, sorted as a person expects.
 QStringList matchingFiles(const QStringList& files, const QString& pattern);

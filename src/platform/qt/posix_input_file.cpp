@@ -9,6 +9,7 @@
 
 #include "platform/messages.h"
 #include "platform/qt/system_error.h"
+#include "platform/waiting.h"
 
 namespace zembrel::platform::qt {
 
@@ -49,6 +50,16 @@ PosixInputFile::~PosixInputFile()
 
 std::size_t PosixInputFile::read(char* buffer, std::size_t size)
 {
+    return whileServing([&] { return readHere(buffer, size); });
+}
+
+std::size_t PosixInputFile::readAt(char* buffer, std::size_t size, std::uint64_t offset)
+{
+    return whileServing([&] { return readAtHere(buffer, size, offset); });
+}
+
+std::size_t PosixInputFile::readHere(char* buffer, std::size_t size)
+{
     const std::size_t wanted = limit_.allowed(size);
     if (wanted == 0)
         return 0;
@@ -63,7 +74,7 @@ std::size_t PosixInputFile::read(char* buffer, std::size_t size)
     }
 }
 
-std::size_t PosixInputFile::readAt(char* buffer, std::size_t size, std::uint64_t offset)
+std::size_t PosixInputFile::readAtHere(char* buffer, std::size_t size, std::uint64_t offset)
 {
     // pread leaves the descriptor's position alone, and is safe on several threads at once.
     std::size_t done = 0;

@@ -12,7 +12,7 @@
 namespace zembrel::platform::qt {
 
 // A regular file open for reading through a POSIX file descriptor, read no further than limit
-// allows.
+// allows. A read on the user interface thread keeps the window alive (platform::whileServing).
 class PosixInputFile final : public platform::InputFile {
 public:
     // Takes over fd, which is open for reading on a regular file. displayPath names the file in
@@ -25,6 +25,9 @@ public:
     std::uint64_t size() const override { return limit_.size(); }
 
 private:
+    // The same on the calling thread, whatever it is.
+    std::size_t readHere(char* buffer, std::size_t size);
+    std::size_t readAtHere(char* buffer, std::size_t size, std::uint64_t offset);
     [[noreturn]] void fail(int error) const;
 
     int fd_;

@@ -11,10 +11,21 @@
 
 namespace zembrel::platform::qt {
 
+QtPlatform::QtPlatform()
+{
+    setPump(&pump_);
+}
+
+QtPlatform::~QtPlatform()
+{
+    setPump(nullptr);
+}
+
 std::unique_ptr<Window> QtPlatform::createWindow(const WindowLayout& layout)
 {
     auto window = std::make_unique<QtWindow>(layout);
     system_.setReportParent(window->widget());
+    pump_.setWindow(window->widget());
     window_ = window->widget();
     // What the first list would wait for otherwise: its fonts, and the code page's table. A
     // code page that cannot be read is reported when a list needs it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/qt/qt_pump.h"
 #include "platform/qt/qt_system.h"
 
 class QWidget;
@@ -10,6 +11,9 @@ namespace zembrel::platform::qt {
 // The Qt 6 Widgets backend; a QApplication must exist for its whole life.
 class QtPlatform final : public Platform {
 public:
+    QtPlatform();
+    ~QtPlatform() override;
+
     QtSystem& system() override { return system_; }
     std::unique_ptr<Window> createWindow(const WindowLayout& layout) override;
     int run() override;
@@ -18,6 +22,7 @@ private:
     void closeOnSignal();
 
     QtSystem system_;
+    QtPump pump_;
     QWidget* window_ = nullptr;
 };
 

@@ -22,8 +22,10 @@
 #include "platform/qt/iconv_table.h"
 #include "platform/qt/legacy_charset.h"
 #include "platform/qt/posix_input_file.h"
+#include "platform/qt/program_end.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/system_error.h"
+#include "platform/waiting.h"
 
 namespace zembrel::platform::qt {
 
@@ -128,7 +130,8 @@ std::u16string QtSystem::currentFolder() const
 
 std::unique_ptr<InputFile> QtSystem::openInputFile(std::u16string_view path)
 {
-    return openPosixInputFile(FileNameCodec::current().encode(path), path);
+    auto native = FileNameCodec::current().encode(path);
+    return whileServing([&] { return openPosixInputFile(native, path); });
 }
 
 const TextDecoder& QtSystem::legacyDecoder() const
@@ -159,7 +162,7 @@ void QtSystem::showBusy(bool busy) noexcept
 
 void QtSystem::end()
 {
-    QCoreApplication::exit(0);
+    endProgram(0);
 }
 
 void QtSystem::report(const Failure& failure)

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <optional>
 
+#include "platform/waiting.h"
 #include "platform/win32/win32_path.h"
 #include "platform/win32/win32_text.h"
 
@@ -14,6 +17,8 @@ namespace {
 
 // The drop-down part: the control's height covers the list as it opens, not the closed box.
 constexpr int kOpenListRows = 12;
+// How long the list waits for the drives' labels; well under what counts as a window that hangs.
+constexpr auto kPatience = std::chrono::milliseconds(300);
 
 bool sameRoot(std::u16string_view a, std::u16string_view b)
 {
@@ -30,14 +35,14 @@ std::u16string driveRootOf(std::u16string_view path)
     return rootOf(path);
 }
 
-std::u16string labelOf(const std::wstring& root)
+std::optional<std::u16string> labelOf(const std::u16string& root)
 {
     // Asking a drive with no medium for its label fails at once (critical-error boxes are
     // off); a drive that is not ready is listed without one.
     std::array<wchar_t, MAX_PATH + 1> label{};
-    if (!GetVolumeInformationW(root.c_str(), label.data(), static_cast<DWORD>(label.size()), nullptr,
+    if (!GetVolumeInformationW(toWide(root).c_str(), label.data(), static_cast<DWORD>(label.size()), nullptr,
                                nullptr, nullptr, nullptr, 0))
-        return {};
+        return std::u16string();
     return toU16(label.data());
 }
 
@@ -126,14 +131,19 @@ void Win32DriveList::settle()
 void Win32DriveList::fill(const std::u16string& root)
 {
     std::vector<Drive> drives;
+    std::vector<std::u16string> drivePaths; // "C:\"
     const DWORD length = GetLogicalDriveStringsW(0, nullptr);
     std::wstring roots(length, L'\0');
     if (length != 0 && GetLogicalDriveStringsW(length, roots.data()) != 0) {
-        for (const wchar_t* p = roots.c_str(); *p != L'\0'; p += wcslen(p) + 1) {
-            const std::wstring drivePath(p); // "C:\"
-            const auto driveRoot = driveRootOf(toU16(drivePath));
-            drives.push_back({driveRoot, captionOf(driveRoot, labelOf(drivePath))});
-        }
+        for (const wchar_t* p = roots.c_str(); *p != L'\0'; p += wcslen(p) + 1)
+            drivePaths.push_back(toU16(p));
+    }
+    // Side by side and for a moment only: a network drive whose server does not answer is
+    // listed without its label instead of holding the window up.
+    const auto labels = askEach(drivePaths, &labelOf, kPatience);
+    for (std::size_t i = 0; i < drivePaths.size(); ++i) {
+        const auto driveRoot = driveRootOf(drivePaths[i]);
+        drives.push_back({driveRoot, captionOf(driveRoot, labels[i].text.value_or(std::u16string()))});
     }
     drives_ = std::move(drives);
     if (!root.empty() && !lists(root))

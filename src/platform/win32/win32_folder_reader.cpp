@@ -9,6 +9,7 @@
 
 #include "picker/side_by_side.h"
 #include "platform/path_join.h"
+#include "platform/waiting.h"
 #include "platform/win32/win32_error.h"
 #include "platform/win32/win32_path.h"
 #include "platform/win32/win32_text.h"
@@ -103,9 +104,7 @@ std::u16string_view plainExtension(std::u16string_view pattern)
     return pattern.substr(1);
 }
 
-} // namespace
-
-Win32FolderListing readFolder(std::u16string_view folder, std::u16string_view failureSentence)
+Win32FolderListing readHere(std::u16string_view folder, std::u16string_view failureSentence)
 {
     // Every name, matched later rather than by the system: a pattern given to FindFirstFile also
     // matches the short 8.3 names, so "*.txt" would also list "old.txt2" by its short name; and
@@ -147,6 +146,13 @@ Win32FolderListing readFolder(std::u16string_view folder, std::u16string_view fa
         throwSystemFailure(error, failureSentence, folder);
     sortForPeople(listing.subfolders);
     return listing;
+}
+
+} // namespace
+
+Win32FolderListing readFolder(std::u16string_view folder, std::u16string_view failureSentence)
+{
+    return whileServing([&] { return readHere(folder, failureSentence); });
 }
 
 std::vector<std::u16string> matchingFiles(const std::vector<std::u16string>& files, std::u16string_view pattern)

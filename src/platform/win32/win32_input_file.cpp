@@ -7,6 +7,7 @@
 
 #include "platform/messages.h"
 #include "platform/read_limit.h"
+#include "platform/waiting.h"
 #include "platform/win32/win32_error.h"
 #include "platform/win32/win32_path.h"
 #include "platform/win32/win32_text.h"
@@ -38,7 +39,21 @@ public:
     }
     ~Win32InputFile() override { CloseHandle(handle_); }
 
+    // Both keep the window alive while they wait (platform::whileServing).
     std::size_t read(char* buffer, std::size_t size) override
+    {
+        return whileServing([&] { return readHere(buffer, size); });
+    }
+
+    std::size_t readAt(char* buffer, std::size_t size, std::uint64_t offset) override
+    {
+        return whileServing([&] { return readAtHere(buffer, size, offset); });
+    }
+
+    std::uint64_t size() const override { return limit_.size(); }
+
+private:
+    std::size_t readHere(char* buffer, std::size_t size)
     {
         const auto wanted = static_cast<DWORD>(std::min<std::size_t>(limit_.allowed(size), 1U << 30));
         if (wanted == 0)
@@ -50,7 +65,7 @@ public:
         return count;
     }
 
-    std::size_t readAt(char* buffer, std::size_t size, std::uint64_t offset) override
+    std::size_t readAtHere(char* buffer, std::size_t size, std::uint64_t offset)
     {
         // On a handle opened for synchronous reading, the offset in the OVERLAPPED makes one read
         // stand on its own, and the system orders reads through the handle itself: threads
@@ -79,9 +94,6 @@ public:
         }
     }
 
-    std::uint64_t size() const override { return limit_.size(); }
-
-private:
     [[noreturn]] void fail(DWORD error) const
     {
         throwSystemFailure(error, message::kCannotReadFile, displayPath_);
@@ -97,9 +109,7 @@ private:
     throwSystemFailure(error, message::kCannotOpenFile, path);
 }
 
-} // namespace
-
-std::unique_ptr<InputFile> openWin32InputFile(std::u16string_view path)
+std::unique_ptr<InputFile> openHere(std::u16string_view path)
 {
     const std::wstring native = toWide(extendedLengthPath(path));
     const HANDLE handle = CreateFileW(native.c_str(), GENERIC_READ,
@@ -127,6 +137,13 @@ std::unique_ptr<InputFile> openWin32InputFile(std::u16string_view path)
         CloseHandle(handle);
         throw;
     }
+}
+
+} // namespace
+
+std::unique_ptr<InputFile> openWin32InputFile(std::u16string_view path)
+{
+    return whileServing([&] { return openHere(path); });
 }
 
 } // namespace zembrel::platform::win32

@@ -6,9 +6,15 @@
 
 namespace zembrel::platform::win32 {
 
-Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {}
+Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance)
+{
+    setPump(&pump_);
+}
 
-Win32Platform::~Win32Platform() = default;
+Win32Platform::~Win32Platform()
+{
+    setPump(nullptr);
+}
 
 std::unique_ptr<Window> Win32Platform::createWindow(const WindowLayout& layout)
 {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/win32_pump.h"
 #include "platform/win32/win32_system.h"
 
 namespace zembrel::platform::win32 {
@@ -21,6 +22,7 @@ public:
 private:
     HINSTANCE instance_;
     Win32System system_;
+    Win32Pump pump_;
     Win32Window* window_ = nullptr; // owned by the caller of createWindow
 };
 

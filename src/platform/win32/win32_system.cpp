@@ -24,7 +24,25 @@ public:
     ~OpenClipboardGuard() { CloseClipboard(); }
 };
 
+int busyCount = 0;
+HCURSOR cursorBeforeBusy = nullptr;
+
 } // namespace
+
+void showBusyPointer(bool busy) noexcept
+{
+    // While no message is handled, no WM_SETCURSOR puts the arrow back before the work is over;
+    // while a wait serves messages, the window answers WM_SETCURSOR with this pointer.
+    if (busy && busyCount++ == 0)
+        cursorBeforeBusy = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    else if (!busy && busyCount > 0 && --busyCount == 0)
+        SetCursor(cursorBeforeBusy);
+}
+
+bool busyPointerShown() noexcept
+{
+    return busyCount > 0;
+}
 
 void reportFailure(HWND owner, const Failure& failure)
 {
@@ -101,12 +119,7 @@ void Win32System::setClipboardText(std::u16string_view text)
 
 void Win32System::showBusy(bool busy) noexcept
 {
-    // No message is handled while the work runs, so no WM_SETCURSOR puts the arrow back before
-    // it is over; afterwards the next one does anyway.
-    if (busy)
-        previousCursor_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    else
-        SetCursor(previousCursor_);
+    showBusyPointer(busy);
 }
 
 void Win32System::end()

@@ -8,6 +8,11 @@
 
 namespace zembrel::platform::win32 {
 
+// Shows the pointer over the window as busy, or as it was again: a count, so that the pointer a
+// long load shows and the one a wait shows may overlap. The window answers WM_SETCURSOR by it.
+void showBusyPointer(bool busy) noexcept;
+bool busyPointerShown() noexcept;
+
 // The error report: "エラー N", what went wrong, and what it concerned. Returns once it is closed.
 void reportFailure(HWND owner, const Failure& failure);
 
@@ -32,7 +37,6 @@ public:
 private:
     HWND owner_ = nullptr;
     mutable std::unique_ptr<TextDecoder> legacy_;
-    HCURSOR previousCursor_ = nullptr;
 };
 
 } // namespace zembrel::platform::win32

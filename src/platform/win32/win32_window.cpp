@@ -2,10 +2,12 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "platform/messages.h"
+#include "platform/waiting.h"
 #include "platform/win32/res/resource_ids.h"
 #include "platform/win32/win32_button.h"
 #include "platform/win32/win32_control_ids.h"
@@ -15,6 +17,7 @@
 #include "platform/win32/win32_error.h"
 #include "platform/win32/win32_file_list.h"
 #include "platform/win32/win32_folder_list.h"
+#include "platform/win32/win32_system.h"
 #include "platform/win32/win32_text.h"
 
 namespace zembrel::platform::win32 {
@@ -190,6 +193,14 @@ void Win32Window::paintRing(HDC dc) const
         FillRect(dc, &side, brush);
 }
 
+void Win32Window::endAtOnce()
+{
+    DestroyWindow(handle_);
+    // Not ExitProcess, which would wait for the thread the file system holds.
+    TerminateProcess(GetCurrentProcess(), 0);
+    std::abort(); // TerminateProcess of the process itself does not return
+}
+
 void Win32Window::followFocus()
 {
     const HWND focus = GetFocus();
@@ -299,7 +310,22 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_SETCURSOR:
+        if (busyPointerShown()) {
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+        break;
+    case WM_ENDSESSION:
+        if (wParam != FALSE && isWaiting())
+            endAtOnce();
+        return 0;
     case WM_CLOSE:
+        // While a handler waits on the file system, the program ends at once: leaving the
+        // handler would free what the waiting call reads into, and the call may never return.
+        // Windows keeps the clipboard's text itself.
+        if (isWaiting())
+            endAtOnce();
         // The window is disabled while an error report stands over it: the close box, or the
         // end of the session, then waits for the report to be answered instead of taking the
         // report down unread.

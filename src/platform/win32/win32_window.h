@@ -38,6 +38,8 @@ private:
     void createControls(const WindowLayout& layout, int dpi);
     RECT ringAround(HWND control) const;
     void paintRing(HDC dc) const;
+    // Ends the program now, from within a wait on the file system.
+    [[noreturn]] void endAtOnce();
 
     HWND handle_ = nullptr;
     HFONT font_ = nullptr;
