@@ -103,7 +103,7 @@ public:
 class CountingSink final : public EventSink {
 public:
     void raise(std::size_t, ControlEvent) override { ++raised; }
-    void guard(const std::function<void()>& action) override { action(); }
+    void guard(std::size_t, const std::function<void()>& action) override { action(); }
     int raised = 0;
 };
 
