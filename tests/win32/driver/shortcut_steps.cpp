@@ -55,9 +55,9 @@ void shortcut(const Args& args)
     say(L"target: " + std::wstring(target));
     say(L"folder: " + std::wstring(folder));
     if (!samePath(target, args[1]))
-        fail(L"the shortcut points at " + quoted(target) + L", want " + quoted(args[1]));
+        fail(L"the shortcut points at " + quoted(std::wstring_view(target)) + L", want " + quoted(args[1]));
     if (args.size() > 2 && !samePath(folder, args[2]))
-        fail(L"the shortcut starts in " + quoted(folder) + L", want " + quoted(args[2]));
+        fail(L"the shortcut starts in " + quoted(std::wstring_view(folder)) + L", want " + quoted(args[2]));
     CoUninitialize();
 }
 
