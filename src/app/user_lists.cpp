@@ -11,13 +11,13 @@ std::error_code makeUserLists(const ListsFolders& folders, fs::path& failedAt)
         failedAt = path;
         return error;
     };
+    // Missing also where a file stands on the way up: making the folders above tells where.
     const auto status = fs::status(folders.user, error);
     if (fs::is_directory(status))
         return {};
     if (fs::exists(status))
         return failedAt = folders.user, std::make_error_code(std::errc::not_a_directory);
-    // A file on the way up is told where it is, by making the folders above.
-    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+    if (status.type() != fs::file_type::not_found)
         return fail(folders.user);
 
     const fs::path parent = folders.user.parent_path();
@@ -31,9 +31,7 @@ std::error_code makeUserLists(const ListsFolders& folders, fs::path& failedAt)
     fs::remove_all(partial, error); // left by a first start that was broken off
     if (error)
         return fail(partial);
-    fs::create_directory(partial, error);
-    if (error)
-        return fail(partial);
+    // The copy makes the folder itself (on Windows, copying into one that exists fails).
     if (fs::is_directory(folders.samples, error)) {
         fs::copy(folders.samples, partial, fs::copy_options::recursive, error);
         if (error) {
@@ -41,6 +39,10 @@ std::error_code makeUserLists(const ListsFolders& folders, fs::path& failedAt)
             fs::remove_all(partial, ignored);
             return fail(folders.samples);
         }
+    } else {
+        fs::create_directory(partial, error);
+        if (error)
+            return fail(partial);
     }
     fs::rename(partial, folders.user, error);
     if (error) {

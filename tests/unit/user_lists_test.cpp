@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
+#include <random>
 
 #include "app/user_lists.h"
 
@@ -28,7 +28,7 @@ class UserLists : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path() / ("zembrel-user-lists-" + std::to_string(::getpid()));
+        root_ = fs::temp_directory_path() / ("zembrel-user-lists-" + std::to_string(std::random_device{}()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "samples" / "teikei");
         write(root_ / "samples" / "kaomoji.txt", "(^_^)\r\n");
@@ -37,6 +37,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
+    // The failure, if any, with what it concerned.
+    ::testing::AssertionResult failed()
+    {
+        if (const auto error = makeUserLists(folders_, failedAt_))
+            return ::testing::AssertionSuccess() << error.message() << " at " << failedAt_;
+        return ::testing::AssertionFailure();
+    }
+
     fs::path root_;
     ListsFolders folders_;
     fs::path failedAt_;
@@ -44,7 +52,7 @@ protected:
 
 TEST_F(UserLists, FirstUseMakesTheFolderWithCopiesOfTheSamples)
 {
-    ASSERT_FALSE(makeUserLists(folders_, failedAt_));
+    ASSERT_FALSE(failed());
     EXPECT_EQ(contents(folders_.user / "kaomoji.txt"), "(^_^)\r\n");
     EXPECT_EQ(contents(folders_.user / "teikei" / "aisatsu.txt"), "こんにちは\n");
     // Nothing but the folder itself beside it.
@@ -53,12 +61,12 @@ TEST_F(UserLists, FirstUseMakesTheFolderWithCopiesOfTheSamples)
 
 TEST_F(UserLists, LaterUsesLeaveTheUsersFilesAlone)
 {
-    ASSERT_FALSE(makeUserLists(folders_, failedAt_));
+    ASSERT_FALSE(failed());
     write(folders_.user / "kaomoji.txt", "mine\n");
     fs::remove(folders_.user / "teikei" / "aisatsu.txt");
     write(folders_.user / "added.txt", "added\n");
     write(root_ / "samples" / "new-sample.txt", "new\n");
-    ASSERT_FALSE(makeUserLists(folders_, failedAt_));
+    ASSERT_FALSE(failed());
     EXPECT_EQ(contents(folders_.user / "kaomoji.txt"), "mine\n");
     EXPECT_FALSE(fs::exists(folders_.user / "teikei" / "aisatsu.txt"));
     EXPECT_EQ(contents(folders_.user / "added.txt"), "added\n");
@@ -68,14 +76,14 @@ TEST_F(UserLists, LaterUsesLeaveTheUsersFilesAlone)
 TEST_F(UserLists, AnEmptyFolderIsTheUsersToo)
 {
     fs::create_directories(folders_.user);
-    ASSERT_FALSE(makeUserLists(folders_, failedAt_));
+    ASSERT_FALSE(failed());
     EXPECT_TRUE(fs::is_empty(folders_.user));
 }
 
 TEST_F(UserLists, NoSamplesGiveAnEmptyFolder)
 {
     folders_.samples = root_ / "missing";
-    ASSERT_FALSE(makeUserLists(folders_, failedAt_));
+    ASSERT_FALSE(failed());
     EXPECT_TRUE(fs::is_empty(folders_.user));
 }
 
@@ -83,7 +91,7 @@ TEST_F(UserLists, AHalfMadeFolderFromABrokenStartIsMadeAgain)
 {
     fs::create_directories(folders_.user.parent_path() / ".Zembrel.partial");
     write(folders_.user.parent_path() / ".Zembrel.partial" / "kaomoji.txt", "(^");
-    ASSERT_FALSE(makeUserLists(folders_, failedAt_));
+    ASSERT_FALSE(failed());
     EXPECT_EQ(contents(folders_.user / "kaomoji.txt"), "(^_^)\r\n");
     EXPECT_FALSE(fs::exists(folders_.user.parent_path() / ".Zembrel.partial"));
 }
