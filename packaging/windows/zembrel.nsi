@@ -126,8 +126,13 @@ Section "Zembrel"
     ${Else}
         StrCpy $2 0
     ${EndIf}
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "CreatedParentFolder" $1
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "CreatedParentKey" $2
+    ; An install over an install keeps what the first one found.
+    ClearErrors
+    ReadRegDWORD $3 HKCU "${UNINSTALL_KEY}" "CreatedParentFolder"
+    ${If} ${Errors}
+        WriteRegDWORD HKCU "${UNINSTALL_KEY}" "CreatedParentFolder" $1
+        WriteRegDWORD HKCU "${UNINSTALL_KEY}" "CreatedParentKey" $2
+    ${EndIf}
 
     !insertmacro InstallFiles
     WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -206,11 +211,18 @@ Section "Uninstall"
     ${EndIf}
 
     ; The copy cannot delete itself while it runs, and it runs until the user closes its last
-    ; page: a hidden command shell tries to delete it once a second until it can (for up to a
-    ; day), then removes its folder.
+    ; page: a hidden batch file tries to delete it once a second until it can (for up to a day),
+    ; then removes its folder and itself. A batch file, since Wine's cmd reads no nested blocks
+    ; on one command line.
     ${If} $5 = 1
         ; Started from the temporary folder itself: no process may stand in the folder it removes.
         SetOutPath "$TEMP"
-        ExecShell "open" "$SYSDIR\cmd.exe" '/c for /l %i in (1,1,86400) do @(del /f /q "$EXEPATH" >nul 2>&1 & if exist "$EXEPATH" (ping -n 2 127.0.0.1 >nul) else (rmdir "$EXEDIR" & exit))' SW_HIDE
+        StrCpy $6 "$TEMP\zembrel-uninstall-cleanup.cmd"
+        FileOpen $7 "$6" w
+        FileWrite $7 '@echo off$\r$\nset n=0$\r$\n:retry$\r$\ndel /f /q "$EXEPATH" >nul 2>&1$\r$\n'
+        FileWrite $7 'if not exist "$EXEPATH" goto gone$\r$\nset /a n+=1$\r$\nif %n% geq 86400 goto end$\r$\n'
+        FileWrite $7 'ping -n 2 127.0.0.1 >nul$\r$\ngoto retry$\r$\n:gone$\r$\nrmdir "$EXEDIR"$\r$\n:end$\r$\ndel "%~f0"$\r$\n'
+        FileClose $7
+        ExecShell "open" "$SYSDIR\cmd.exe" '/c "$6"' SW_HIDE
     ${EndIf}
 SectionEnd
