@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # What a screen reader hears: the real program on a private accessibility bus (AT-SPI), read the
 # way a screen reader reads it. Every control has its role, its name and a description, and the
-# window is a frame named Zembrel. The whole test runs inside a private D-Bus session.
+# window is a frame named Zembrel; the drive list holds its current drive as its text. Moving
+# through each list (Down, Down, End, Home, typing a row's start; in the entry list also Page Down
+# and a click) puts the focus on an item named by that row's text, with its index and the list's
+# row count. The whole test runs inside a private D-Bus session.
 if [[ -z "${E2E_DBUS_SESSION:-}" ]]; then
     if ! command -v dbus-run-session >/dev/null 2>&1; then
         echo "accessibility: 'dbus-run-session' is missing (scripts/install-deps test installs dbus)" >&2
@@ -20,8 +23,20 @@ done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
     e2e_fail "/usr/bin/python3 cannot import pyatspi (scripts/install-deps test installs python3-pyatspi)"
 
+# The entry list: Japanese, an emoticon, and enough rows for a page.
+{
+    printf '%s\n' 'こんにちは' '(^_^)/' 'ありがとう'
+    for ((i = 1; i <= 40; i++)); do printf 'row %d\n' "$i"; done
+    printf '%s\n' 'またね（＾ー＾）'
+} >"$FIXTURE/a.txt"
+printf 'b\n' >"$FIXTURE/b.txt"
+printf 'c\n' >"$FIXTURE/カタカナ.txt"
+mkdir "$FIXTURE/sub" "$FIXTURE/下位"
+
+# The bus launcher's own bus outlives it: it goes with everything that has the test's mark.
+trap 'rc=$?; e2e_stop_tagged; (exit "$rc"); e2e_cleanup' EXIT
 e2e_start_x
-setpriv --pdeathsig KILL -- "$launcher" --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 </dev/null &
+ZEMBREL_E2E_TAG="$E2E_TAG" setpriv --pdeathsig KILL -- "$launcher" --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 </dev/null &
 launcher_pid=$!
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -45,6 +60,86 @@ got="$(cut -f1-3 "$E2E_TMP/tree.tsv")"
 [[ "$got" == "$expected" ]] || e2e_fail "accessible tree differs; want:"$'\n'"$expected"
 awk -F'\t' '$2 != "frame" && $4 == "" { print "    no description: " $3; bad = 1 } END { exit bad }' \
     "$E2E_TMP/tree.tsv" || e2e_fail "a control has no accessible description"
+drive="$(awk -F'\t' '$2 == "combo box" { print $5 }' "$E2E_TMP/tree.tsv")"
+[[ -n "$drive" && "$drive" != "ドライブ" ]] || e2e_fail "the drive list holds no drive as its text: [$drive]"
+
+# Focus events from here on, one line each: role, name, index, the list's child count, its name.
+events="$E2E_TMP/focus.tsv"
+/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_events.py" Zembrel 90 >"$events" 2>"$E2E_TMP/events.log" &
+listener_pid=$!
+for ((i = 0; i < 100; i++)); do
+    grep -q listening "$E2E_TMP/events.log" 2>/dev/null && break
+    sleep 0.1
+done
+sleep 0.5 # the registry takes in the listener
+
+# Waits until the last focus event is on ROLE NAME at INDEX in a list named LIST with ROWS
+# children (ROWS may be empty: any), and it is selected.
+expect_focus() { # LIST ROLE NAME INDEX ROWS   after the keys WHAT
+    local list="$1" role="$2" name="$3" index="$4" rows="$5" last="" i
+    for ((i = 0; i < 50; i++)); do
+        last="$(tail -n 1 "$events")"
+        IFS=$'\t' read -r r n x c l s <<<"$last" || true
+        if [[ "$r" == "$role" && "$n" == "$name" && "$x" == "$index" && "$l" == "$list" && "$s" == selected
+              && ( -z "$rows" || "$c" == "$rows" ) ]]; then
+            e2e_log "heard: $last"
+            return 0
+        fi
+        sleep 0.1
+    done
+    sed 's/^/    /' "$events" >&2
+    e2e_fail "$WHAT in $list: want the focus on $role [$name] at $index of ${rows:-any}, last heard: [$last]"
+}
+
+# Types TEXT to find a row, and expects the focus as expect_focus does. xdotool now and then
+# drops a Japanese character (it remaps a spare key for each): then it types again, up to three
+# times.
+type_to_find() { # TEXT LIST ROLE NAME INDEX ROWS
+    local text="$1" try
+    shift
+    for ((try = 1; try < 3; try++)); do
+        e2e_type "$text"
+        (expect_focus "$@") 2>/dev/null && return 0
+        e2e_log "typed [$text]: no focus on [$3] yet, typing again"
+        sleep 1 # past the time Qt joins typed keys into one search
+    done
+    e2e_type "$text"
+    expect_focus "$@"
+}
+
+e2e_list FILE Home                            # a.txt; Tab into the entry list selects nothing
+e2e_key Tab
+WHAT=Down; e2e_key Down; expect_focus 項目 'list item' 'こんにちは' 0 44
+WHAT=Down; e2e_key Down; expect_focus 項目 'list item' '(^_^)/' 1 44
+WHAT=End; e2e_key End; expect_focus 項目 'list item' 'またね（＾ー＾）' 43 44
+WHAT=Home; e2e_key Home; expect_focus 項目 'list item' 'こんにちは' 0 44
+WHAT="Page Down"; e2e_key Next
+page="$(tail -n 1 "$events" | cut -f3)"
+((page > 1 && page < 43)) || e2e_fail "Page Down: focus at row [$page]"
+expect_focus 項目 'list item' "row $((page - 2))" "$page" 44
+WHAT="typing あ"; type_to_find 'あ' 項目 'list item' 'ありがとう' 2 44
+e2e_key Home Down
+WHAT="a click"; e2e_click "$ENTRY_LIST_X" $((ENTRY_LIST_TOP + FIRST_ROW_OFFSET))
+expect_focus 項目 'list item' 'こんにちは' 0 44
+
+e2e_key shift+Tab                             # the file list: b.txt, カタカナ.txt
+WHAT=Down; e2e_key Down; expect_focus ファイル 'list item' 'b.txt' 1 3
+WHAT=End; e2e_key End; expect_focus ファイル 'list item' 'カタカナ.txt' 2 3
+WHAT=Home; e2e_key Home; expect_focus ファイル 'list item' 'a.txt' 0 3
+WHAT="typing カ"; type_to_find 'カ' ファイル 'list item' 'カタカナ.txt' 2 3
+# The folder list, on the open folder: its rows are the header, the folders from the root down
+# to the open one, and its two subfolders, as Qt's tree names them (cells of a tree).
+e2e_key shift+Tab
+IFS=/ read -r -a parts <<<"$(realpath "$FIXTURE")"
+chain=${#parts[@]} # the root's empty name counts for the root
+WHAT=Down; e2e_key Down; expect_focus フォルダー 'table cell' 'sub' $((chain + 1)) $((chain + 3))
+WHAT=Down; e2e_key Down; expect_focus フォルダー 'table cell' '下位' $((chain + 2)) $((chain + 3))
+WHAT=Home; e2e_key Home; expect_focus フォルダー 'table cell' '/' 1 $((chain + 3))
+WHAT=End; e2e_key End; expect_focus フォルダー 'table cell' '下位' $((chain + 2)) $((chain + 3))
+WHAT=Home; e2e_key Home; expect_focus フォルダー 'table cell' '/' 1 $((chain + 3))
+WHAT="typing 下"; type_to_find '下' フォルダー 'table cell' '下位' $((chain + 2)) $((chain + 3))
+e2e_stop_pid "$listener_pid"
+e2e_stop_tagged
 
 e2e_stop_pid "$launcher_pid"
 e2e_pass

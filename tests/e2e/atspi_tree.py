@@ -4,7 +4,8 @@
 
 Waits until the application is on the accessibility bus with a window that holds controls, then
 prints one line per window and per control directly inside it, tab-separated:
-depth (0 for the window, 1 for a control), role, name, description. Exits 1 if it does not
+depth (0 for the window, 1 for a control), role, name, description, and the text it holds where
+it has a text interface and is not one to type into (a combo box's value). Exits 1 if it does not
 appear in time. Needs Debian's python3-pyatspi (run it with /usr/bin/python3).
 """
 
@@ -27,8 +28,19 @@ def one_line(text):
     return (text or "").replace("\t", " ").replace("\n", " ")
 
 
+def held_text(node):
+    if node.getRole() == pyatspi.ROLE_TEXT:
+        return ""
+    try:
+        text = node.queryText()
+    except NotImplementedError:
+        return ""
+    return text.getText(0, -1)
+
+
 def describe(depth, node):
-    return "\t".join([str(depth), node.getRoleName(), one_line(node.name), one_line(node.description)])
+    return "\t".join([str(depth), node.getRoleName(), one_line(node.name), one_line(node.description),
+                      one_line(held_text(node))])
 
 
 def snapshot(app):

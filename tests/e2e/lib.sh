@@ -286,6 +286,17 @@ e2e_keeper_pids() {
     return 0
 }
 
+# Stops every process that carries this test's mark: helpers a test starts with the mark (a bus,
+# an input method) and whatever they started in turn, which outlives them otherwise.
+e2e_stop_tagged() {
+    local file pid
+    for file in $(grep -lzxF "ZEMBREL_E2E_TAG=$E2E_TAG" /proc/[0-9]*/environ 2>/dev/null); do
+        pid="${file#/proc/}"
+        pid="${pid%/environ}"
+        e2e_stop_pid "$pid"
+    done
+}
+
 # Waits up to SECONDS (default 1) until exactly COUNT keeper processes run.
 e2e_expect_keepers() { # COUNT [SECONDS]
     local want="$1" limit="${2:-1}" i pids=()

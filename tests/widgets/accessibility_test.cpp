@@ -29,6 +29,10 @@ TEST_F(Accessibility, DriveListIsNamedForWhatItChoosesAndHoldsTheDriveAsItsValue
     EXPECT_EQ(combo->text(QAccessible::Name), QStringLiteral("ドライブ"));
     EXPECT_FALSE(combo->text(QAccessible::Description).isEmpty());
     EXPECT_EQ(combo->text(QAccessible::Value), drives()->currentText());
+    // What AT-SPI carries of the value.
+    ASSERT_NE(combo->textInterface(), nullptr);
+    EXPECT_EQ(combo->textInterface()->text(0, -1), drives()->currentText());
+    EXPECT_EQ(combo->textInterface()->characterCount(), drives()->currentText().size());
     ASSERT_EQ(combo->childCount(), 1);
     EXPECT_EQ(combo->child(0)->object(), drives()->view());
     EXPECT_EQ(combo->indexOfChild(combo->child(0)), 0);

@@ -8,8 +8,9 @@ class QWidget;
 namespace zembrel::platform::qt {
 
 // Mends two of Qt's own accessible interfaces: a combo box is named by its accessible name (Qt
-// names it by its current text on Linux), and a plain top-level widget is a frame (Qt makes it a
-// filler). Once per application is enough; calling it again does nothing.
+// names it by its current text on Linux) and holds its current text as its value and its text,
+// and a plain top-level widget is a frame (Qt makes it a filler). Once per application is
+// enough; calling it again does nothing.
 void installAccessibleInterfaces();
 
 // Gives widget the name and description that the layout gives the control.

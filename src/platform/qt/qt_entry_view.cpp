@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/qt/qt_row_accessibility.h"
+
 namespace zembrel::platform::qt {
 
 UniformListView::UniformListView(QWidget* parent) : QListView(parent)
@@ -206,6 +208,20 @@ QRegion UniformListView::visualRegionForSelection(const QItemSelection& selectio
         }
     }
     return region;
+}
+
+// QListView's own announcements name the row by its layout of the rows, which this view does not
+// keep; everything else of theirs is QAbstractItemView's.
+void UniformListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    announceCurrentRow(this, current);
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void UniformListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    announceSelectionChange(this, selected, deselected);
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 void UniformListView::paintEvent(QPaintEvent* event)

@@ -9,8 +9,9 @@ namespace zembrel::platform::qt {
 // when the model changes (about 60 ns a row, a twentieth of a second for a million entries)
 // even with uniform item sizes; this view answers the same questions in constant time. It is a
 // QListView still, for the style, the accessibility of a list, and keyboard search; scrolling
-// goes by rows. Ctrl+C copies the current row's whole text, which the model gives as its edit
-// role where the row shows only the start of a long text.
+// goes by rows, and a screen reader hears the current row as in QListView. Ctrl+C copies the
+// current row's whole text, which the model gives as its edit role where the row shows only the
+// start of a long text.
 class UniformListView : public QListView {
 public:
     explicit UniformListView(QWidget* parent);
@@ -33,6 +34,8 @@ protected:
     bool isIndexHidden(const QModelIndex&) const override { return false; }
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     int rowCount() const;

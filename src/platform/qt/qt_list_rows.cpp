@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include "platform/qt/qt_row_accessibility.h"
+
 namespace zembrel::platform::qt {
 
 namespace {
@@ -103,7 +105,13 @@ public:
             const auto* model = view_->model();
             if (arrow && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && model != nullptr
                 && model->rowCount(view_->rootIndex()) > 0 && !view_->selectionModel()->hasSelection()) {
-                view_->setCurrentIndex(model->index(0, 0, view_->rootIndex()));
+                const auto first = model->index(0, 0, view_->rootIndex());
+                const bool wasCurrent = view_->currentIndex() == first;
+                view_->setCurrentIndex(first);
+                // Qt announces a row as it becomes current; one that was current already (as Tab
+                // into the list makes it) is announced again, now selected.
+                if (wasCurrent)
+                    announceCurrentRow(view_, first);
                 return true;
             }
         }

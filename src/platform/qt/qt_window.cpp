@@ -14,6 +14,7 @@
 #include "platform/qt/qt_accessibility.h"
 #include "platform/qt/qt_focus_ring.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_translations.h"
 
 namespace zembrel::platform::qt {
 
@@ -50,6 +51,7 @@ QWidget* widgetOf(const QtControl& control)
 QtWindow::QtWindow(const WindowLayout& layout) : window_(std::make_unique<QWidget>())
 {
     installAccessibleInterfaces();
+    loadQtTranslations();
     window_->setWindowTitle(toQString(layout.title));
     window_->setWindowIcon(makeIcon(layout.icon));
     window_->resize(pixels(layout.clientWidth), pixels(layout.clientHeight));

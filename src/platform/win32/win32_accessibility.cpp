@@ -54,4 +54,18 @@ void AccessibleAnnotations::clear()
     annotated_.clear();
 }
 
+HWND createReaderLabel(HWND parent, std::u16string_view name)
+{
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+    const auto text = toWide(name);
+    // No ID of a control: the label is never looked up, and a failure leaves only the name out.
+    return CreateWindowExW(0, L"Static", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
+                           parent, nullptr, instance, nullptr);
+}
+
+void nameByWindowText(HWND list, std::u16string_view name)
+{
+    SetWindowTextW(list, toWide(name).c_str());
+}
+
 } // namespace zembrel::platform::win32

@@ -125,6 +125,9 @@ void Win32Window::createControls(const WindowLayout& layout, int dpi)
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         const auto& placement = layout.controls[i];
         const auto rect = pixels(placement.rect, dpi);
+        // A button is named by its caption; every other control by a label right before it.
+        if (placement.kind != ControlKind::Button)
+            createReaderLabel(handle_, accessibleName(placement));
         switch (placement.kind) {
         case ControlKind::DriveList: add(std::make_unique<Win32DriveList>(i, handle_, rect)); break;
         case ControlKind::FolderList: add(std::make_unique<Win32FolderList>(i, handle_, rect)); break;
@@ -138,6 +141,10 @@ void Win32Window::createControls(const WindowLayout& layout, int dpi)
             break;
         }
         controls_.back()->setFont(font);
+        const bool list = placement.kind == ControlKind::FolderList || placement.kind == ControlKind::FileList ||
+                          placement.kind == ControlKind::EntryList;
+        if (list)
+            nameByWindowText(controls_.back()->handle(), accessibleName(placement));
         accessibility_.describe(controls_.back()->handle(), accessibleName(placement),
                                 placement.accessible.description);
     }

@@ -8,14 +8,18 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app_window.h"
 #include "expect.h"
+#include "remote_list_view.h"
 #include "ui/form1.h"
 
 namespace zembrel::win32_driver {
 
 namespace {
+
+namespace c = ui::control;
 
 // COM for this thread, as long as the step runs.
 class ComThread {
@@ -107,18 +111,35 @@ std::wstring shown(const std::optional<std::wstring>& text)
     return text ? quoted(*text) : std::wstring(L"(none)");
 }
 
+// The label Windows' own accessible object of a list or text box takes its name from: the static
+// text right before the control in z-order, shown (a hidden one is passed over) but without size.
+void expectReaderLabel(HWND window, const std::wstring& what, const std::wstring& name)
+{
+    const HWND label = GetWindow(window, GW_HWNDPREV);
+    if (label == nullptr || className(label) != L"Static")
+        fail(what + L": no static text right before it in z-order, for Windows to name it by");
+    RECT rect{};
+    GetWindowRect(label, &rect);
+    const auto text = windowText(label);
+    if (text != name || !IsWindowVisible(label) || rect.right != rect.left || rect.bottom != rect.top)
+        fail(what + L": the label before it: want " + quoted(name) + L" shown without size, got " + quoted(text)
+             + L" of " + std::to_wstring(rect.right - rect.left) + L"x" + std::to_wstring(rect.bottom - rect.top)
+             + (IsWindowVisible(label) ? L"" : L", hidden"));
+}
+
 } // namespace
 
 // Each control's role, accessible name and description, as a screen reader reads them through
-// the system's accessibility. With "captions-only" (Wine, which does not apply annotations and
-// gives every control the role of a plain client, names it by its window text, and has no answer
-// for the window itself) only the names that come from captions, the buttons', are checked; the
-// rest is shown as the system answers.
+// the system's accessibility, and the label before each control that has no caption (what
+// Windows itself names a list or text box by). With "wine" only what Wine answers is checked:
+// Wine applies no annotations, gives most controls the role of a plain client and no
+// description, names a control by its window text (the edit box by its label), so the drive
+// list by its drive, and has no answer for the window itself; the rest is shown as Wine answers.
 void accessibleNames(const Args& args)
 {
     const bool annotations = args.empty();
-    if (!annotations && args[0] != L"captions-only")
-        fail(L"unknown option " + quoted(args[0]) + L" (captions-only)");
+    if (!annotations && args[0] != L"wine")
+        fail(L"unknown option " + quoted(args[0]) + L" (wine)");
     const App app = waitForApp();
     const ComThread com;
     const auto& layout = ui::form1Layout();
@@ -143,13 +164,60 @@ void accessibleNames(const Args& args)
             fail(what + L": role: want " + std::to_wstring(roleOf(placement.kind)) + L", got "
                  + std::to_wstring(got.role));
         const auto name = wide(platform::accessibleName(placement));
-        if ((annotations || !placement.caption.empty()) && got.name != name)
+        if ((annotations || placement.kind != platform::ControlKind::DriveList) && got.name != name)
             fail(what + L": accessible name: want " + quoted(name) + L", got " + shown(got.name));
         const auto description = wide(placement.accessible.description);
         if (annotations && got.description != description)
             fail(what + L": accessible description: want " + quoted(description) + L", got "
                  + shown(got.description));
+        if (placement.caption.empty())
+            expectReaderLabel(window, what, name);
     }
+}
+
+// The rows of a list as a screen reader reads them through the system's accessible object of the
+// list: its children, each named by its row's text. With "wine" what Wine answers is only shown:
+// its accessible objects of lists have no children for the rows.
+void accessibleRows(const Args& args)
+{
+    const bool wine = args.size() > 1 && args[1] == L"wine";
+    if (args.size() > 1 && !wine)
+        fail(L"unknown option " + quoted(args[1]) + L" (wine)");
+    const App app = waitForApp();
+    const ComThread com;
+    std::vector<std::wstring> rows;
+    HWND window = nullptr;
+    if (args[0] == L"entries") {
+        window = control(app, c::List1);
+        const RemoteListView list(app, window);
+        for (int i = 0; i < list.count(); ++i)
+            rows.push_back(list.itemText(i));
+    } else if (args[0] == L"files" || args[0] == L"folders") {
+        window = control(app, args[0] == L"files" ? c::File1 : c::Dir1);
+        rows = listBoxItems(window);
+    } else {
+        fail(L"unknown list " + quoted(args[0]) + L" (entries, files, folders)");
+    }
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible)))
+        || accessible == nullptr)
+        fail(L"AccessibleObjectFromWindow gives no object for the " + args[0]);
+    long count = 0;
+    if (accessible->get_accChildCount(&count) != S_OK)
+        count = 0;
+    std::vector<std::wstring> got;
+    for (long i = 1; i <= count; ++i) {
+        VARIANT child;
+        VariantInit(&child);
+        child.vt = VT_I4;
+        child.lVal = i;
+        got.push_back(textOf([&](BSTR* text) { return accessible->get_accName(child, text); }).value_or(L"(none)"));
+    }
+    accessible->Release();
+    say(args[0] + L": " + std::to_wstring(count) + L" accessible rows: " + listed(got));
+    if (!wine && got != rows)
+        fail(args[0] + L": accessible rows: want " + listed(rows) + L", got " + listed(got));
 }
 
 } // namespace zembrel::win32_driver

@@ -29,6 +29,7 @@ void copyWhileClipboardHeld(const Args& args);
 void close(const Args& args);
 void shot(const Args& args);
 void accessibleNames(const Args& args);
+void accessibleRows(const Args& args);
 void key(const Args& args);
 void focusRing(const Args& args);
 

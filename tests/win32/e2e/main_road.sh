@@ -24,8 +24,9 @@ mkdir "$FIXTURE/box.txt"
 
 app_start
 step layout
-# Wine names a control by its window text and does not apply annotations: only captions are checked.
-step accessible-names captions-only
+# Wine names a control by its window text or label and does not apply annotations: the names
+# it answers are checked (the drive list it names by its drive), and the labels Windows reads.
+step accessible-names wine
 step entries
 step text ''
 step drive z
@@ -35,6 +36,7 @@ step files faces.txt hearts.txt kigou.TXT list9.txt list10.txt
 
 step select-file faces.txt
 step entries 'ソース～' '①ｱｲ' '(^_^)/'
+for list in entries files folders; do step accessible-rows "$list" wine; done
 step select-entry 1
 
 step select-file hearts.txt
