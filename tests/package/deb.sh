@@ -37,7 +37,8 @@ done
 [[ "$depends" == *"fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic"* ]] ||
     fail "Depends lacks a Japanese font by alternatives: $depends"
 # wl-clipboard: wl-copy keeps the copied text on a Wayland desktop once the program has ended.
-for recommended in fonts-noto-cjk fonts-noto-color-emoji wl-clipboard qt6-translations-l10n; do
+# libc-l10n: the system's words in a report are glibc's, in Japanese only with its messages.
+for recommended in fonts-noto-cjk fonts-noto-color-emoji libc-l10n wl-clipboard qt6-translations-l10n; do
     [[ ", $recommends," == *", $recommended,"* ]] || fail "Recommends lacks $recommended: $recommends"
 done
 

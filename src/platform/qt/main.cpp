@@ -1,10 +1,13 @@
 #include <QApplication>
 
 #include "app/startup.h"
+#include "platform/qt/ending_signals.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_start.h"
 
-int main(int argc, char* argv[])
+namespace {
+
+int runProgram(int argc, char* argv[])
 {
     // Read before Qt starts: --help, --version and a mistake in the arguments need no display.
     const auto commandLine = zembrel::platform::qt::readCommandLine(argc, argv);
@@ -17,4 +20,12 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(ZEMBREL_APP_ID));
     zembrel::platform::qt::QtPlatform platform;
     return zembrel::app::run(platform, commandLine);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Once the QApplication is gone, and with it what Qt hands to a clipboard manager.
+    return zembrel::platform::qt::endAsSignalled(runProgram(argc, argv));
 }
