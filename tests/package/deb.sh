@@ -38,7 +38,7 @@ done
     fail "Depends lacks a Japanese font by alternatives: $depends"
 # wl-clipboard: wl-copy keeps the copied text on a Wayland desktop once the program has ended.
 # libc-l10n: the system's words in a report are glibc's, in Japanese only with its messages.
-for recommended in fonts-noto-cjk fonts-noto-color-emoji libc-l10n wl-clipboard qt6-translations-l10n; do
+for recommended in fonts-noto-cjk fonts-noto-color-emoji fonts-noto-ui-core libc-l10n wl-clipboard qt6-translations-l10n; do
     [[ ", $recommends," == *", $recommended,"* ]] || fail "Recommends lacks $recommended: $recommends"
 done
 
