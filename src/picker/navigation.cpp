@@ -11,6 +11,13 @@ void openAtStart(ui::Form1& form)
     form.Drive1.showDriveOf(form.Dir1.path());
 }
 
+void openAt(ui::Form1& form, std::u16string_view folder)
+{
+    form.Dir1.setPath(folder);
+    form.File1.show(form.Dir1.listing());
+    form.Drive1.showDriveOf(form.Dir1.path());
+}
+
 void onDrive1Changed(ui::Form1& form)
 {
     form.Dir1.setPath(form.Drive1.drive());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "ui/form1.h"
 
 namespace zembrel::picker {
@@ -7,6 +9,9 @@ namespace zembrel::picker {
 // Start-up: the folder list opens on the process's current folder (or the nearest readable one
 // above it), and the file list and the drive list show that folder too.
 void openAtStart(ui::Form1& form);
+// Start-up on a folder the user named: the folder list opens on folder, full, and the file list
+// and the drive list show it. Throws Failure, where it cannot be opened, and opens nothing else.
+void openAt(ui::Form1& form, std::u16string_view folder);
 // Drive1 changed: the folder list follows the drive list (and, nested, the file list follows).
 void onDrive1Changed(ui::Form1& form);
 // Dir1 path changed: the file list follows the folder list, showing the files of the reading

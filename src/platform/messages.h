@@ -12,6 +12,7 @@
 namespace zembrel::platform::message {
 
 inline constexpr std::u16string_view kCannotOpenFolder = u"フォルダーを開けませんでした。";
+inline constexpr std::u16string_view kCannotMakeListsFolder = u"リストのフォルダーを作れませんでした。";
 inline constexpr std::u16string_view kCannotOpenFile = u"ファイルを開けませんでした。";
 inline constexpr std::u16string_view kNotARegularFile = u"通常のファイルではないので開けませんでした。";
 inline constexpr std::u16string_view kCannotReadFile = u"ファイルを読み込めませんでした。";

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,16 @@ public:
     virtual char16_t separator() const = 0;
     // The process's current folder, as a full path in the form the controls take.
     virtual std::u16string currentFolder() const = 0;
+    // path, full or relative to the current folder, as a full path in the form the controls
+    // take; nothing is read, so it may name what does not exist.
+    virtual std::u16string fullPath(std::u16string_view path) const = 0;
+    // Where the user's own list files belong, by the system's conventions, and where the sample
+    // lists that come with the program lie, as the system's file functions take them; either may
+    // not exist. Never fails.
+    virtual std::filesystem::path userListsFolder() const = 0;
+    virtual std::filesystem::path samplesFolder() const = 0;
+    // A path of the system's file functions in the form the controls take.
+    virtual std::u16string controlPath(const std::filesystem::path& path) const = 0;
     // Opens an existing regular file; never blocks on a pipe or device. Throws Failure.
     virtual std::unique_ptr<InputFile> openInputFile(std::u16string_view path) = 0;
     // The system's code page for text that is not Unicode.
@@ -56,6 +67,9 @@ public:
     virtual void end() = 0;
     // Shows the failure to the user and returns when the user has closed the report.
     virtual void report(const Failure& failure) = 0;
+    // Tells the user why the program does not start, before any window shows, where the
+    // system's programs do (standard error, or a box of its own), and returns once told.
+    virtual void reportAtStart(const Failure& failure) = 0;
     // The same for memory that ran out while working on subject (a file, an entry; may be empty);
     // must not need much memory itself.
     virtual void reportOutOfMemory(std::u16string_view subject) = 0;

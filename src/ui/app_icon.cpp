@@ -50,11 +50,37 @@ constexpr std::array<std::string_view, 32> kRows{
     "00000000000000000000000000000000",
 };
 
+// The same clipboard drawn again for 16 pixels (and three times that, 48), not shrunk from the
+// one above: a face of single pixels that stays even.
+constexpr std::array<std::string_view, 16> kSmallRows{
+    "0000000000000000",
+    "0000055555500000",
+    "0011156666511100",
+    "0012255555522100",
+    "0012333333332100",
+    "0012344444432100",
+    "0012347447432100",
+    "0012384444832100",
+    "0012344774432100",
+    "0012344444432100",
+    "0012349999432100",
+    "0012344444432100",
+    "0012349944432100",
+    "0012333333332100",
+    "0012222222222100",
+    "0011111111111100",
+};
+
 } // namespace
 
 platform::Icon appIcon()
 {
     return platform::Icon{kPalette, kRows};
+}
+
+platform::Icon appIconSmall()
+{
+    return platform::Icon{kPalette, kSmallRows};
 }
 
 } // namespace zembrel::ui

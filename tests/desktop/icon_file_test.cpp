@@ -1,5 +1,7 @@
-// The installed icon files show the very picture the window uses: the 32 x 32 picture itself, the
-// larger sizes enlarged pixel for pixel from it, and the SVG drawn as its squares.
+// The installed icon files show the very pictures the program has: the 32 x 32 picture the window
+// uses and the 16 x 16 one drawn for small sizes, each at its size and enlarged by whole numbers
+// only (16 and 48 from the small one, 32 to 256 from the other), and the SVG drawn as the large
+// one's squares.
 #include <QImage>
 #include <QProcess>
 #include <QString>
@@ -9,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "ui/app_icon.h"
 
@@ -17,13 +20,21 @@ namespace {
 const QString kTheme = QStringLiteral(ZEMBREL_ICON_THEME);
 const QString kId = QStringLiteral(ZEMBREL_APP_ID);
 
-// The picture's colour at (x, y) of an enlargement to `size`: the source pixel under the target
-// pixel's top-left corner, as scripts/make-icons enlarges it.
+// The picture a size is made from: the one drawn at a size it is a whole multiple of.
+zembrel::platform::Icon pictureFor(int size)
+{
+    return size % 32 == 0 ? zembrel::ui::appIcon() : zembrel::ui::appIconSmall();
+}
+
+// The picture's colour at (x, y) of an enlargement to `size`: the source pixel the target pixel
+// lies in, as scripts/make-icons enlarges it.
 std::uint32_t expectedPixel(int x, int y, int size)
 {
-    const auto icon = zembrel::ui::appIcon();
-    const auto row = icon.rows[static_cast<std::size_t>(y * 32 / size)];
-    const char digit = row[static_cast<std::size_t>(x * 32 / size)];
+    const auto icon = pictureFor(size);
+    const auto drawn = static_cast<int>(icon.rows.size());
+    EXPECT_EQ(size % drawn, 0) << "no whole enlargement to " << size;
+    const auto row = icon.rows[static_cast<std::size_t>(y * drawn / size)];
+    const char digit = row[static_cast<std::size_t>(x * drawn / size)];
     const int index = digit <= '9' ? digit - '0' : digit - 'a' + 10;
     return icon.palette[static_cast<std::size_t>(index)];
 }
@@ -54,13 +65,23 @@ std::string differences(const QImage& image, int size)
 
 TEST(InstalledIcons, EachPngIsThePictureAtItsSize)
 {
-    for (int size : {32, 48, 64, 128, 256}) {
+    for (int size : {16, 32, 48, 64, 128, 256}) {
         const auto path = QStringLiteral("%1/%2x%2/apps/%3.png").arg(kTheme).arg(size).arg(kId);
         QImage image(path);
         ASSERT_FALSE(image.isNull()) << "cannot read " << path.toStdString();
         ASSERT_EQ(image.size(), QSize(size, size)) << path.toStdString();
         EXPECT_TRUE(image.hasAlphaChannel()) << path.toStdString();
         EXPECT_EQ(differences(image, size), "") << path.toStdString();
+    }
+}
+
+TEST(InstalledIcons, TheSmallPictureIsSquareInThePalette)
+{
+    const auto icon = zembrel::ui::appIconSmall();
+    ASSERT_EQ(icon.rows.size(), 16U);
+    for (const auto row : icon.rows) {
+        ASSERT_EQ(row.size(), 16U);
+        EXPECT_EQ(row.find_first_not_of("0123456789abcdef"), std::string_view::npos) << row;
     }
 }
 

@@ -50,6 +50,16 @@ quiet "appstreamcli validate" appstream_findings "$metainfo"
 # UTF-8 locale as a reader would have.
 man_page_warnings() { LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null; }
 quiet "man --warnings" man_page_warnings "$manpage"
+# The buttons' captions: in Japanese in a UTF-8 locale, and what they say in a C locale, where
+# ASCII output has no glyph for them (never the empty quotes troff would print).
+for check in "C.UTF-8|“コピー” (copy)|“終了” (exit)" 'C|"copy"|"exit"'; do
+    IFS='|' read -r locale copy exit_caption <<<"$check"
+    page="$(LC_ALL="$locale" MANWIDTH=200 man -l "$manpage" 2>/dev/null)"
+    if [[ "$page" != *"$copy"* || "$page" != *"$exit_caption"* || "$page" == *'""'* ]]; then
+        echo "FAIL the manual page under LC_ALL=$locale lacks $copy or $exit_caption, or prints empty quotes"
+        failed=1
+    fi
+done
 grep -q '^\.I .*/share/zembrel/samples$' "$manpage" ||
     { echo "FAIL the manual page does not name the sample folder"; failed=1; }
 [[ -f "$stage/share/zembrel/samples/kaomoji.txt" ]] || { echo "FAIL samples not installed"; failed=1; }

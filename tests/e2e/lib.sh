@@ -150,10 +150,11 @@ e2e_start_x() {
     e2e_fail "could not start Xvfb on any display from :90 to :189"
 }
 
-# Starts the program with FIXTURE as its current folder and waits for its window (sets WIN).
-# SIGINT as from a terminal's Ctrl+C: a shell without job control starts it ignored otherwise.
-e2e_start_app() {
-    (cd "$FIXTURE" && exec setpriv --pdeathsig KILL -- env --default-signal=INT QT_QPA_PLATFORM=xcb ZEMBREL_E2E_TAG="$E2E_TAG" "$E2E_EXE") \
+# Starts the program (with ARGUMENTs) with FIXTURE as its current folder and waits for its window
+# (sets WIN). SIGINT as from a terminal's Ctrl+C: a shell without job control starts it ignored
+# otherwise.
+e2e_start_app() { # [ARGUMENT]...
+    (cd "$FIXTURE" && exec setpriv --pdeathsig KILL -- env --default-signal=INT QT_QPA_PLATFORM=xcb ZEMBREL_E2E_TAG="$E2E_TAG" "$E2E_EXE" "$@") \
         >"$E2E_TMP/app.log" 2>&1 </dev/null &
     APP_PID=$!
     local i
@@ -168,9 +169,9 @@ e2e_start_app() {
     sleep 0.3 # let the first layout and paint finish
 }
 
-e2e_start() {
+e2e_start() { # [ARGUMENT]...
     e2e_start_x
-    e2e_start_app
+    e2e_start_app "$@"
     e2e_log "window $WIN up after $((SECONDS - E2E_T0)) s"
 }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: built by scripts/package, accepted by lintian, installed
-# with apt-get, started from its menu entry's Exec line, and removed again without a trace.
+# with apt-get, started from its menu entry's Exec line in the user's home (it opens the user's
+# lists folder, made with the samples, and keeps the user's edits at the next start), and purged
+# without a trace but the user's lists.
 #
 #   deb.sh SOURCE_DIR VERSION APP_ID OUT_DIR X11_TOOL
 #
@@ -30,6 +32,10 @@ recommends="$(dpkg-deb -f "$deb" Recommends)"
 for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 libwayland-client0; do
     [[ ", $depends," == *", $lib "* || ", $depends," == *", $lib,"* ]] || fail "Depends lacks $lib: $depends"
 done
+# A Japanese font for the captions, also without the recommendations: real packages of Debian
+# 12 with the glyphs, the first the one the window is laid out with.
+[[ "$depends" == *"fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic"* ]] ||
+    fail "Depends lacks a Japanese font by alternatives: $depends"
 # wl-clipboard: wl-copy keeps the copied text on a Wayland desktop once the program has ended.
 # libc-l10n: the system's words in a report are glibc's, in Japanese only with its messages.
 for recommended in fonts-noto-cjk fonts-noto-color-emoji fonts-noto-ui-core libc-l10n wl-clipboard qt6-translations-l10n; do
@@ -46,6 +52,22 @@ if ((lintian_status != 0)) || [[ -n "$lintian_out" ]]; then
     fail "lintian (status $lintian_status)"
 fi
 log "lintian: no error, no warning"
+
+# The source package as Debian rebuilds it: dpkg-source unpacks it (the upstream tarball and the
+# debian/ folder), dpkg-buildpackage builds it again in another folder, and the result is the
+# first .deb byte for byte.
+rebuild="$out/rebuild"
+rm -rf "$rebuild"
+mkdir -p "$rebuild"
+dsc="$(ls "$out"/deb/zembrel_*.dsc)"
+dpkg-source --no-check -x "$dsc" "$rebuild/zembrel-src" >"$out/rebuild.log" 2>&1 ||
+    { cat "$out/rebuild.log" >&2; fail "dpkg-source -x $(basename "$dsc") failed"; }
+(cd "$rebuild/zembrel-src" && dpkg-buildpackage -b -us -uc --no-sign </dev/null) >>"$out/rebuild.log" 2>&1 ||
+    { tail -n 40 "$out/rebuild.log" >&2; fail "dpkg-buildpackage from the source package failed"; }
+cmp "$deb" "$rebuild/$(basename "$deb")" ||
+    fail "the .deb rebuilt from the source package in another folder differs from the first"
+rm -rf "$rebuild"
+log "the source package unpacks and rebuilds to the same .deb, byte for byte"
 
 if [[ "$(id -u)" -eq 0 ]]; then
     as_root=()
@@ -88,6 +110,7 @@ desktop="/usr/share/applications/$id.desktop"
 [[ -f "$desktop" ]] || fail "no menu entry $desktop"
 [[ -x /usr/libexec/zembrel/zembrel-clipboard-keeper ]] || fail "the clipboard keeper is not installed"
 for path in /usr/bin/zembrel "/usr/share/metainfo/$id.metainfo.xml" /usr/share/man/man1/zembrel.1.gz \
+    /usr/share/doc/zembrel/README.md.gz \
     "/usr/share/icons/hicolor/scalable/apps/$id.svg" /usr/share/zembrel/samples/kaomoji.txt; do
     [[ -f "$path" ]] || fail "not installed: $path"
 done
@@ -98,14 +121,17 @@ exec_line="$(sed -n 's/^Exec=//p' "$desktop" | head -n 1 | sed 's/ *%[fFuUdDnNic
 printf '#!/bin/sh\nPATH=/usr/bin:/bin\nexport PATH\nexec %s\n' "$exec_line" >"$tmp/launch"
 chmod +x "$tmp/launch"
 log "starting the menu entry's command: $exec_line"
-ZEMBREL_SAMPLES=/usr/share/zembrel/samples \
+# A home of its own, with no user folders set up: the desktop starts the entry there.
+mkdir "$tmp/home"
+ZEMBREL_SAMPLES=/usr/share/zembrel/samples ZEMBREL_HOME="$tmp/home" \
     bash "$here/menu_launch.sh" "$tmp/launch" "$x11_tool" "$out/artifacts" || fail "the installed program failed"
 
-"${as_root[@]}" dpkg -r zembrel >"$tmp/remove.log" 2>&1 || { cat "$tmp/remove.log" >&2; fail "dpkg -r failed"; }
+# Purged: the package's files go, the user's lists stay as the user left them.
+"${as_root[@]}" dpkg --purge zembrel >"$tmp/remove.log" 2>&1 || { cat "$tmp/remove.log" >&2; fail "dpkg --purge failed"; }
 installed=no
 # dpkg forgets a removed package that left no configuration files behind.
 [[ "$(status)" == not-installed || -z "$(status)" ]] ||
-    fail "after dpkg -r the status is '$(status)', want not-installed"
+    fail "after dpkg --purge the status is '$(status)', want not-installed"
 left=()
 while IFS= read -r path; do
     # Folders such as /usr/share/icons belong to other packages too.
@@ -115,6 +141,7 @@ done <"$tmp/files"
 for dir in /usr/share/zembrel /usr/share/doc/zembrel; do
     [[ -e "$dir" ]] && left+=("$dir")
 done
-((${#left[@]} == 0)) || fail "left behind after dpkg -r: ${left[*]}"
-log "removed cleanly"
+((${#left[@]} == 0)) || fail "left behind after dpkg --purge: ${left[*]}"
+[[ "$(cat "$tmp/home/Documents/Zembrel/kaomoji.txt")" == edited ]] || fail "purging touched the user's lists folder"
+log "purged cleanly; the user's lists folder stays"
 log PASS

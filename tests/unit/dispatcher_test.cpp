@@ -128,6 +128,10 @@ struct System final : platform::System {
     int ended = 0;
     char16_t separator() const override { return u'/'; }
     std::u16string currentFolder() const override { return u"/home/me"; }
+    std::u16string fullPath(std::u16string_view path) const override { return std::u16string(path); }
+    std::filesystem::path userListsFolder() const override { return "/home/me/Documents/Zembrel"; }
+    std::filesystem::path samplesFolder() const override { return "/usr/share/zembrel/samples"; }
+    std::u16string controlPath(const std::filesystem::path& path) const override { return path.u16string(); }
     std::unique_ptr<platform::InputFile> openInputFile(std::u16string_view) override
     {
         auto file = std::make_unique<FourLines>();
@@ -148,6 +152,7 @@ struct System final : platform::System {
         reported.push_back(failure.number());
         subjects.push_back(failure.subject());
     }
+    void reportAtStart(const Failure& failure) override { reported.push_back(failure.number()); }
     void reportOutOfMemory(std::u16string_view subject) override
     {
         reported.push_back(-1);

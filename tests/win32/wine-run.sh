@@ -48,8 +48,8 @@ wine_run() {
     return "$rc"
 }
 
-# wine_start_window PID_VAR WORK_DIR DIR PROGRAM DRIVER
-# Starts PROGRAM under Wine in the background with DIR as its current folder, its output and
+# wine_start_window PID_VAR WORK_DIR DIR PROGRAM DRIVER [ARGUMENT]...
+# Starts PROGRAM (with the ARGUMENTs) under Wine in the background with DIR as its current folder, its output and
 # Wine's messages in WORK_DIR/app.log, its pid in the variable PID_VAR (set at once, so that a
 # caller's clean-up finds it), and has DRIVER wait for its window (wine_run, WORK_DIR/step.log).
 # Returns 0 when the window is up. When the program ended instead, PID_VAR is empty and
@@ -58,9 +58,10 @@ wine_run() {
 wine_start_window() {
     local -n wine_pid_var="$1"
     local work="$2" dir="$3" program="$4" driver="$5" start rc
+    shift 5 # what is left: the program's arguments
     WINE_APP_STATUS=""
     for ((start = 1; ; start++)); do
-        (cd "$dir" && WINEDEBUG="$WINE_RUN_DEBUG" exec wine "$program") >"$work/app.log" 2>&1 </dev/null &
+        (cd "$dir" && WINEDEBUG="$WINE_RUN_DEBUG" exec wine "$program" "$@") >"$work/app.log" 2>&1 </dev/null &
         wine_pid_var=$!
         rc=0
         wine_run 60 "$work/step.log" "$driver" window || rc=$?

@@ -3,18 +3,23 @@
 #include "app/startup.h"
 #include "platform/qt/ending_signals.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_start.h"
 
 namespace {
 
 int runProgram(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    // Read before Qt starts: --help, --version and a mistake in the arguments need no display.
+    const auto commandLine = zembrel::platform::qt::readCommandLine(argc, argv);
+    if (commandLine.action != zembrel::app::CommandLine::Action::Open)
+        return zembrel::platform::qt::answerCommandLine(commandLine, u"" ZEMBREL_VERSION);
+    const auto application = zembrel::platform::qt::makeApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zembrel"));
     QApplication::setApplicationVersion(QStringLiteral(ZEMBREL_VERSION));
     // Wayland desktops match the window to its desktop entry, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZEMBREL_APP_ID));
     zembrel::platform::qt::QtPlatform platform;
-    return zembrel::app::run(platform);
+    return zembrel::app::run(platform, commandLine);
 }
 
 } // namespace

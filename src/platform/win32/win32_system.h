@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/system.h"
@@ -26,12 +27,17 @@ public:
 
     char16_t separator() const override;
     std::u16string currentFolder() const override;
+    std::u16string fullPath(std::u16string_view path) const override;
+    std::filesystem::path userListsFolder() const override;
+    std::filesystem::path samplesFolder() const override;
+    std::u16string controlPath(const std::filesystem::path& path) const override;
     std::unique_ptr<InputFile> openInputFile(std::u16string_view path) override;
     const TextDecoder& legacyDecoder() const override;
     void setClipboardText(std::u16string_view text) override;
     void showBusy(bool busy) noexcept override;
     void end() override;
     void report(const Failure& failure) override;
+    void reportAtStart(const Failure& failure) override;
     void reportOutOfMemory(std::u16string_view subject) override;
 
 private:

@@ -46,7 +46,7 @@ const std::vector<Command>& commands()
         {L"focus-ring", L"INDEX", 1, 1, focusRing},
         {L"subst", L"LETTER FOLDER", 2, 2, subst},
         {L"unsubst", L"LETTER", 1, 1, unsubst},
-        {L"shortcut", L"FILE.lnk TARGET [FOLDER]", 2, 3, shortcut},
+        {L"shortcut", L"FILE.lnk TARGET [FOLDER [ARGUMENTS]]", 2, 4, shortcut},
     };
     return all;
 }

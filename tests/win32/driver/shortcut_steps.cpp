@@ -49,15 +49,20 @@ void shortcut(const Args& args)
 
     wchar_t target[MAX_PATH] = {};
     wchar_t folder[MAX_PATH] = {};
+    wchar_t arguments[MAX_PATH] = {};
     if (FAILED(link.p->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH)) || target[0] == L'\0')
         fail(L"the shortcut " + quoted(args[0]) + L" has no target");
     link.p->GetWorkingDirectory(folder, MAX_PATH);
+    link.p->GetArguments(arguments, MAX_PATH);
     say(L"target: " + std::wstring(target));
     say(L"folder: " + std::wstring(folder));
+    say(L"arguments: " + std::wstring(arguments));
     if (!samePath(target, args[1]))
-        fail(L"the shortcut points at " + quoted(target) + L", want " + quoted(args[1]));
+        fail(L"the shortcut points at " + quoted(std::wstring_view(target)) + L", want " + quoted(args[1]));
     if (args.size() > 2 && !samePath(folder, args[2]))
-        fail(L"the shortcut starts in " + quoted(folder) + L", want " + quoted(args[2]));
+        fail(L"the shortcut starts in " + quoted(std::wstring_view(folder)) + L", want " + quoted(args[2]));
+    if (args.size() > 3 && args[3] != arguments)
+        fail(L"the shortcut's arguments are " + quoted(std::wstring_view(arguments)) + L", want " + quoted(args[3]));
     CoUninitialize();
 }
 

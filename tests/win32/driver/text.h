@@ -26,6 +26,9 @@ std::wstring hex(unsigned long long value);
 
 // TEXT in double quotes with line breaks and other controls spelt out, for messages.
 std::wstring quoted(std::wstring_view text);
+// The same for strings, which would otherwise find std::quoted through their own namespace.
+inline std::wstring quoted(const std::wstring& text) { return quoted(std::wstring_view(text)); }
+inline std::wstring quoted(std::wstring& text) { return quoted(std::wstring_view(text)); }
 
 // "want X, got Y" with the first unit that differs and its code points.
 std::wstring mismatch(std::wstring_view want, std::wstring_view got);

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The Windows installer as a user runs it, silently (/S), in the shared Wine session: it installs
 # for this user only, its Start menu shortcut points at a zembrel.exe that opens its window on the
-# sample lists, and the silent uninstaller takes away everything it added to the prefix.
+# user's own lists folder (Documents\Zembrel, made with the samples), neither it nor the
+# uninstaller replaces or removes the files of a running Zembrel (status 2), an install over an
+# install keeps a list the user added to the samples, and the silent uninstaller takes away
+# everything it added to the prefix and leaves the user's lists.
 #
 #   wine-session.sh exec STATE_DIR bash installer.sh SETUP_EXE DRIVER_EXE VERSION WORK_DIR
 set -euo pipefail
@@ -41,9 +44,14 @@ user_folder() { wine_run 30 "$work/cmd.log" cmd /c echo "%$1%" | tr -d '\r' || t
 localappdata="$(user_folder LOCALAPPDATA)"
 appdata="$(user_folder APPDATA)"
 [[ "$localappdata" == ?:\\* && "$appdata" == ?:\\* ]] || fail "no user folders: '$localappdata' '$appdata'"
+userprofile="$(user_folder USERPROFILE)"
 instdir_win="$localappdata\\Programs\\Zembrel"
 shortcut_win="$appdata\\Microsoft\\Windows\\Start Menu\\Programs\\Zembrel.lnk"
 instdir="$(winepath -u "$instdir_win" 2>/dev/null)"
+documents_win="$userprofile\\Documents"
+documents="$(winepath -u "$documents_win" 2>/dev/null)"
+lists="$documents/Zembrel"
+[[ ! -e "$lists" ]] || fail "the user's lists folder exists already: $lists"
 shortcut="$(winepath -u "$shortcut_win" 2>/dev/null)"
 [[ ! -e "$instdir" && ! -e "$shortcut" ]] || fail "Zembrel is installed in this prefix already"
 
@@ -77,15 +85,36 @@ diff -u "$work/wanted" "$work/installed" >&2 || fail "the installed files differ
 display_version="$(wine_run 30 "$work/reg.log" reg query "$key" /v DisplayVersion | tr -d '\r' |
     sed -n 's/.*DisplayVersion[[:space:]]*REG_SZ[[:space:]]*//p')" || true
 [[ "$display_version" == "$version" ]] || fail "the Apps list shows version '$display_version', want '$version'"
-log "installed for this user in $instdir_win"
+estimated="$(wine_run 30 "$work/reg.log" reg query "$key" /v EstimatedSize | tr -d '\r' |
+    sed -n 's/.*EstimatedSize[[:space:]]*REG_DWORD[[:space:]]*//p')" || true
+[[ "$estimated" =~ ^0x[0-9a-fA-F]+$ ]] && ((estimated > 0)) || fail "the Apps list gives no estimated size: '$estimated'"
+log "installed for this user in $instdir_win ($((estimated)) KiB)"
 
-# The shortcut as the Start menu reads it, and the program it starts.
-step shortcut "$shortcut_win" "$instdir_win\\zembrel.exe" "$instdir_win\\samples"
+# The shortcut as the Start menu reads it, and the program it starts there.
+step shortcut "$shortcut_win" "$instdir_win\\zembrel.exe" "$documents_win" --lists
 rc=0
-wine_start_window app_pid "$work" "$instdir/samples" "$instdir/zembrel.exe" "$driver" || rc=$?
+wine_start_window app_pid "$work" "$documents" "$instdir/zembrel.exe" "$driver" --lists || rc=$?
 [[ -n "$app_pid" ]] || fail "zembrel.exe from the shortcut ended (status $WINE_APP_STATUS) instead of showing its window"
 ((rc == 0)) || fail "driver step 'window' failed"
 step files kaomoji.txt kigou.txt
+for sample in kaomoji.txt kigou.txt teikei/aisatsu.txt; do
+    cmp -s "$instdir/samples/$sample" "$lists/$sample" || fail "the user's lists folder lacks a copy of $sample"
+done
+log "the shortcut's program opened the user's lists folder, made with copies of the samples"
+
+# While it runs, neither the installer nor the uninstaller (run in place, so that its status is
+# its own) replaces or removes anything, and both say so in their status.
+rc=0
+wine_run 120 "$work/setup-running.log" "$setup" /S >/dev/null || rc=$?
+((rc != 0)) || fail "the installer succeeded over a running Zembrel"
+rc=0
+wine_run 60 "$work/uninstall-running.log" "$instdir/uninstall.exe" /S "_?=$instdir_win" >/dev/null || rc=$?
+((rc != 0)) || fail "the uninstaller succeeded while Zembrel ran"
+for path in "$instdir/zembrel.exe" "$instdir/uninstall.exe" "$instdir/samples/kaomoji.txt" "$shortcut"; do
+    [[ -e "$path" ]] || fail "$path went while Zembrel ran"
+done
+log "the installer (status 2) and the uninstaller left a running Zembrel's install as it was"
+
 step select-file kaomoji.txt
 step select-entry 0
 step text '(^_^)'
@@ -98,10 +127,21 @@ done
 wait "$app_pid" || rc=$?
 app_pid=""
 ((rc == 0)) || fail "zembrel.exe from the shortcut exited with status $rc"
-log "the shortcut's program opened the samples and ended with status 0"
+
+# An install over the install keeps a list the user added to the samples, and the user's lists.
+printf 'mine\r\n' >"$instdir/samples/mine.txt"
+printf 'edited\r\n' >"$lists/kaomoji.txt"
+wine_run 120 "$work/setup-again.log" "$setup" /S >/dev/null || fail "the installer failed over an install"
+[[ "$(cat "$instdir/samples/mine.txt")" == $'mine\r' ]] || fail "the install over the install lost the user's samples/mine.txt"
+[[ "$(cat "$lists/kaomoji.txt")" == $'edited\r' ]] || fail "the install over the install changed the user's lists"
+rm -f "$instdir/samples/mine.txt"
+log "an install over the install kept the user's files"
 
 log "uninstalling /S"
 wine_run 60 "$work/uninstall.log" "$instdir/uninstall.exe" /S >/dev/null || fail "the uninstaller failed"
+# The user's lists are the user's: they stay, and go here only to compare the rest.
+[[ "$(cat "$lists/kaomoji.txt")" == $'edited\r' && -f "$lists/kigou.txt" ]] || fail "the uninstaller touched the user's lists"
+rm -rf "$lists"
 # The uninstaller runs from a copy of itself and returns at once, and that copy is removed a few
 # seconds after it ends: wait up to 20 s for the prefix to be as it was.
 for ((i = 0; i < 20; i++)); do
