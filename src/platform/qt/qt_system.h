@@ -18,7 +18,10 @@ public:
     QtSystem();
     ~QtSystem();
 
-    char16_t separator() const override { return u'/'; }
+    // The folder separator, for the backend's own controls, which have no System at hand.
+    static constexpr char16_t kSeparator = u'/';
+
+    char16_t separator() const override { return kSeparator; }
     std::u16string currentFolder() const override;
     std::unique_ptr<InputFile> openInputFile(std::u16string_view path) override;
     const TextDecoder& legacyDecoder() const override;
