@@ -60,7 +60,7 @@ IconvDecoder::IconvDecoder(const std::string& charset)
 {
     if (converter_ == kNoConverter) {
         const int error = errno;
-        throwFailure(error, message::unknownCharset(charset), systemErrorText(error));
+        throwSystemFailure(error, message::unknownCharset(charset));
     }
 }
 
