@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/event_table.h"
+#include "memory_file.h"
 
 namespace zembrel::app {
 namespace {
@@ -84,26 +85,6 @@ struct Entries final : platform::EntryList {
     std::u16string item(std::ptrdiff_t) const override { return {}; }
 };
 
-struct FourLines final : platform::InputFile {
-    std::string_view bytes = "a\nb\nc\nd\n";
-    std::size_t at = 0;
-    std::size_t read(char* buffer, std::size_t size) override
-    {
-        const auto piece = bytes.substr(at, size);
-        std::copy(piece.begin(), piece.end(), buffer);
-        at += piece.size();
-        return piece.size();
-    }
-    std::size_t readAt(char* buffer, std::size_t size, std::uint64_t offset) override
-    {
-        const auto piece = bytes.substr(std::min<std::size_t>(offset, bytes.size()), size);
-        std::copy(piece.begin(), piece.end(), buffer);
-        return piece.size();
-    }
-    std::uint64_t size() const override { return told; }
-    std::uint64_t told = bytes.size(); // the size the system says the file has
-};
-
 struct Box final : platform::EntryBox {
     std::u16string text() const override { return {}; }
     void setText(std::u16string_view) override {}
@@ -128,9 +109,7 @@ struct System final : platform::System {
     std::u16string currentFolder() const override { return u"/home/me"; }
     std::unique_ptr<platform::InputFile> openInputFile(std::u16string_view) override
     {
-        auto file = std::make_unique<FourLines>();
-        file->told = toldSize;
-        return file;
+        return std::make_unique<test::MemoryFile>("a\nb\nc\nd\n", std::vector<std::size_t>{}, toldSize);
     }
     const platform::TextDecoder& legacyDecoder() const override { return latin1; }
     void setClipboardText(std::u16string_view) override { ++copied; }
