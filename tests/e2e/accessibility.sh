@@ -76,8 +76,8 @@ sleep 0.5 # the registry takes in the listener
 # Waits until the last focus event is on ROLE NAME at INDEX in a list named LIST with ROWS
 # children (ROWS may be empty: any), and it is selected.
 expect_focus() { # LIST ROLE NAME INDEX ROWS   after the keys WHAT
-    local list="$1" role="$2" name="$3" index="$4" rows="$5" last="" i
-    for ((i = 0; i < 50; i++)); do
+    local list="$1" role="$2" name="$3" index="$4" rows="$5" last="" deadline=$((SECONDS + E2E_PATIENCE))
+    while ((SECONDS < deadline)); do
         last="$(tail -n 1 "$events")"
         IFS=$'\t' read -r r n x c l s <<<"$last" || true
         if [[ "$r" == "$role" && "$n" == "$name" && "$x" == "$index" && "$l" == "$list" && "$s" == selected
@@ -85,24 +85,16 @@ expect_focus() { # LIST ROLE NAME INDEX ROWS   after the keys WHAT
             e2e_log "heard: $last"
             return 0
         fi
-        sleep 0.1
+        sleep 0.05
     done
     sed 's/^/    /' "$events" >&2
     e2e_fail "$WHAT in $list: want the focus on $role [$name] at $index of ${rows:-any}, last heard: [$last]"
 }
 
-# Types TEXT to find a row, and expects the focus as expect_focus does. xdotool now and then
-# drops a Japanese character (it remaps a spare key for each): then it types again, up to three
-# times.
+# Types TEXT to find a row, and expects the focus as expect_focus does.
 type_to_find() { # TEXT LIST ROLE NAME INDEX ROWS
-    local text="$1" try
+    local text="$1"
     shift
-    for ((try = 1; try < 3; try++)); do
-        e2e_type "$text"
-        (expect_focus "$@") 2>/dev/null && return 0
-        e2e_log "typed [$text]: no focus on [$3] yet, typing again"
-        sleep 1 # past the time Qt joins typed keys into one search
-    done
     e2e_type "$text"
     expect_focus "$@"
 }
