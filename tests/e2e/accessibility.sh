@@ -43,8 +43,17 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 e2e_start_app
 e2e_log "window $WIN up after $((SECONDS - E2E_T0)) s"
 
-timeout 60 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_tree.py" Zembrel 30 >"$E2E_TMP/tree.tsv" ||
-    e2e_fail "the program did not show up on the accessibility bus"
+# Read again until the drive list has told the bus its drive: the bridge hears of it a moment
+# after the window is up.
+deadline=$((SECONDS + E2E_PATIENCE))
+while :; do
+    timeout 60 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_tree.py" Zembrel 30 >"$E2E_TMP/tree.tsv" ||
+        e2e_fail "the program did not show up on the accessibility bus"
+    drive="$(awk -F'\t' '$2 == "combo box" { print $5 }' "$E2E_TMP/tree.tsv")"
+    [[ -n "$drive" && "$drive" != "ドライブ" ]] && break
+    ((SECONDS < deadline)) || break
+    sleep 0.05
+done
 sed 's/^/    /' "$E2E_TMP/tree.tsv"
 
 # depth, role and name as a screen reader reports them; each needs a description as well.
@@ -60,7 +69,6 @@ got="$(cut -f1-3 "$E2E_TMP/tree.tsv")"
 [[ "$got" == "$expected" ]] || e2e_fail "accessible tree differs; want:"$'\n'"$expected"
 awk -F'\t' '$2 != "frame" && $4 == "" { print "    no description: " $3; bad = 1 } END { exit bad }' \
     "$E2E_TMP/tree.tsv" || e2e_fail "a control has no accessible description"
-drive="$(awk -F'\t' '$2 == "combo box" { print $5 }' "$E2E_TMP/tree.tsv")"
 [[ -n "$drive" && "$drive" != "ドライブ" ]] || e2e_fail "the drive list holds no drive as its text: [$drive]"
 
 # Focus events from here on, one line each: role, name, index, the list's child count, its name.
