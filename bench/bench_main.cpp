@@ -1,4 +1,4 @@
-// Zembrel's benchmark: loading generated list files in CP932 and UTF-8 of 1,000 to 5,000,000
+// Zembrel's benchmark: loading generated list files in CP932, UTF-8 and UTF-16 of 1,000 to 5,000,000
 // lines in the real window (first loads in fresh processes, repeat loads, peak memory), typing
 // to find in a million entries, and start-up on Xvfb, each next to a reference measured in the
 // same run, interleaved with it.
@@ -124,13 +124,16 @@ const std::vector<Encoding>& encodings()
     static const std::vector<Encoding> all{
         {"CP932", {"iconv", "-f", "CP932", "-t", "UTF-8"}, "iconv CP932→UTF-8", 0.30, 0.20},
         {"UTF-8", {"iconv", "-f", "UTF-8", "-t", "UTF-16LE"}, "iconv UTF-8→UTF-16LE", 0.40, 0.30},
+        // Notepad's "Unicode": the UTF-8 list's lines in UTF-16LE after its mark.
+        {"UTF-16", {"iconv", "-f", "UTF-16", "-t", "UTF-8"}, "iconv UTF-16→UTF-8", 0.40, 0.30},
     };
     return all;
 }
 
 std::string fileName(const Encoding& encoding, std::size_t lines)
 {
-    return std::string(encoding.name == std::string("CP932") ? "cp932" : "utf8") + "-" + std::to_string(lines) +
+    const std::string name = encoding.name;
+    return std::string(name == "CP932" ? "cp932" : name == "UTF-8" ? "utf8" : "utf16") + "-" + std::to_string(lines) +
            ".txt";
 }
 
@@ -204,6 +207,22 @@ LoadResult measureFile(const Options& options, const Encoding& encoding, std::si
     return result;
 }
 
+// The UTF-8 list at utf8Path again at utf16Path in UTF-16LE with its mark; its size.
+std::uint64_t writeUtf16Copy(const std::string& utf8Path, const std::string& utf16Path)
+{
+    QFile in(QString::fromStdString(utf8Path));
+    QFile out(QString::fromStdString(utf16Path));
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write " + utf16Path);
+    const QString text = QString::fromUtf8(in.readAll());
+    const char16_t mark = u'\uFEFF';
+    out.write(reinterpret_cast<const char*>(&mark), sizeof mark); // little-endian, as x86 is
+    out.write(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype{2});
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + utf16Path);
+    return static_cast<std::uint64_t>(out.size());
+}
+
 std::map<std::size_t, GeneratedList> writeAllLists(const Options& options)
 {
     std::printf("Generating the lists (seed %llx)...\n", static_cast<unsigned long long>(kSeed));
@@ -211,9 +230,10 @@ std::map<std::size_t, GeneratedList> writeAllLists(const Options& options)
     std::map<std::size_t, GeneratedList> generated;
     for (const auto lines : options.sizes) {
         generated[lines] = writeLists(fileName(encodings()[0], lines), fileName(encodings()[1], lines), lines, kSeed);
-        std::printf("  %s lines: CP932 %.1f MiB, UTF-8 %.1f MiB\n", linesText(lines).c_str(),
+        const auto utf16Bytes = writeUtf16Copy(fileName(encodings()[1], lines), fileName(encodings()[2], lines));
+        std::printf("  %s lines: CP932 %.1f MiB, UTF-8 %.1f MiB, UTF-16 %.1f MiB\n", linesText(lines).c_str(),
                     mebibytes(static_cast<double>(generated[lines].cp932Bytes)),
-                    mebibytes(static_cast<double>(generated[lines].utf8Bytes)));
+                    mebibytes(static_cast<double>(generated[lines].utf8Bytes)), mebibytes(static_cast<double>(utf16Bytes)));
     }
     writeLists("other.txt", "other-utf8.txt", 3, kSeed + 1);
     return generated;
@@ -266,7 +286,7 @@ int runBenchmark(const Options& options)
     if (!QDir::setCurrent(dir.path()))
         throw std::runtime_error("cannot enter the temporary folder");
 
-    auto generated = writeAllLists(options);
+    writeAllLists(options);
 
     std::printf("\nLoading in the real window: first load in a fresh process, then 3 repeats in it;\n"
                 "references interleaved with the runs; medians of %d runs (3 above a million lines)\n",
@@ -275,8 +295,7 @@ int runBenchmark(const Options& options)
     std::map<std::pair<std::string, std::size_t>, LoadResult> loads;
     for (const auto lines : options.sizes) {
         for (const auto& encoding : encodings()) {
-            const auto bytes = static_cast<double>(encoding.name == std::string("CP932") ? generated[lines].cp932Bytes
-                                                                                         : generated[lines].utf8Bytes);
+            const auto bytes = static_cast<double>(QFileInfo(QString::fromStdString(fileName(encoding, lines))).size());
             loads[{encoding.name, lines}] = measureFile(options, encoding, lines, bytes);
         }
     }

@@ -1,6 +1,5 @@
 #include "picker/entry_pick.h"
 
-#include "picker/list_loader.h"
 #include "platform/messages.h"
 
 namespace zembrel::picker {
@@ -13,7 +12,7 @@ void onList1Selected(ui::Form1& form)
 std::u16string selectedEntry(ui::Form1& form)
 {
     const auto index = form.List1.selectedIndex();
-    return platform::message::lineOf(selectedListFile(form), static_cast<std::size_t>(index + 1));
+    return platform::message::lineOf(form.List1.source(), static_cast<std::size_t>(index + 1));
 }
 
 void onCommand1Pressed(ui::Form1& form)

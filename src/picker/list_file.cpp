@@ -5,13 +5,16 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "picker/side_by_side.h"
+#include "picker/utf16_list.h"
 #include "text/line_splitter.h"
+#include "text/utf16.h"
 #include "text/utf8.h"
 
 namespace zembrel::picker {
@@ -179,18 +182,29 @@ std::size_t pieceBytesFor(std::uint64_t size)
     return std::max(kMinimumPiece, static_cast<std::size_t>((size + threads - 1) / threads));
 }
 
-// The entries of contents, as the scan of its pieces found them.
-text::EntryStore entriesOf(Contents contents, Scan scan, const platform::TextDecoder& legacy)
+// The byte order of a UTF-16 file: by its mark, or by its first lines where it has none.
+std::optional<text::Utf16Order> utf16OrderOf(std::string_view bytes) noexcept
+{
+    if (const auto marked = text::utf16ByteOrderMark(bytes))
+        return marked;
+    if (bytes.starts_with(kUtf8Bom))
+        return std::nullopt;
+    return text::utf16Without(bytes.substr(0, text::kUtf16SniffBytes), bytes.size());
+}
+
+// The entries of contents, as the scan of its pieces found them; UTF-16 has lines of its own,
+// found in pieces of pieceBytes side by side as the file was read (0: on this thread alone).
+text::EntryStore entriesOf(Contents contents, Scan scan, const platform::TextDecoder& legacy, std::size_t pieceBytes)
 {
     const std::string_view bytes(contents.bytes.get(), contents.size);
-    std::size_t first = 0;
-    const platform::TextDecoder* decoder = &legacy;
-    if (bytes.starts_with(kUtf8Bom)) {
-        first = kUtf8Bom.size();
-        decoder = nullptr;
-    } else if (text::isValidUtf8(scan.utf8)) {
-        decoder = nullptr;
+    if (const auto utf16 = utf16OrderOf(bytes)) {
+        const auto units = bytes.substr(text::utf16ByteOrderMark(bytes) ? 2 : 0);
+        return utf16Entries(std::move(contents.bytes), units, *utf16, pieceBytes, readingThreads());
     }
+    // A UTF-8 mark before text that is not UTF-8 (a legacy file that an editor marked, or
+    // lists joined) is read as any other file that is not: in the legacy code page.
+    const std::size_t first = bytes.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
+    const platform::TextDecoder* decoder = text::isValidUtf8(scan.utf8) ? nullptr : &legacy;
     text::LineStarts starts = text::joinLineStarts(bytes, first, scan.lines);
     return text::EntryStore(std::move(contents.bytes), bytes, std::move(starts), decoder);
 }
@@ -208,13 +222,13 @@ text::EntryStore readListFile(platform::InputFile& file, const platform::TextDec
     Scan scan;
     if (pieceBytes != 0 && file.size() > pieceBytes) {
         Contents contents = readInPieces(file, pieceBytes, readingThreads(), scan);
-        return entriesOf(std::move(contents), std::move(scan), legacy);
+        return entriesOf(std::move(contents), std::move(scan), legacy, pieceBytes);
     }
     Contents contents = readWhole(file);
     scan.utf8.resize(1);
     scan.lines.resize(1);
     scanPiece(contents, 0, contents.size, scan, 0);
-    return entriesOf(std::move(contents), std::move(scan), legacy);
+    return entriesOf(std::move(contents), std::move(scan), legacy, 0);
 }
 
 } // namespace zembrel::picker

@@ -45,9 +45,10 @@ std::u16string selectedListFile(ui::Form1& form)
 void onFile1Selected(ui::Form1& form)
 {
     form.List1.clear();
-    const auto file = form.system.openInputFile(selectedListFile(form));
+    const auto path = selectedListFile(form);
+    const auto file = form.system.openInputFile(path);
     const BusyPointer busy(form.system, file->size() >= kBusyFrom);
-    form.List1.setEntries(readListFile(*file, form.system.legacyDecoder()));
+    form.List1.setEntries(readListFile(*file, form.system.legacyDecoder()), path);
 }
 
 } // namespace zembrel::picker

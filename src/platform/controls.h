@@ -83,10 +83,14 @@ class EntryList : public Control {
 public:
     static constexpr std::ptrdiff_t npos = -1;
 
-    // Removes every entry and the selection.
+    // Removes every entry and the selection, and forgets their source.
     virtual void clear() = 0;
-    // Shows entries, in their order, in place of whatever the list held; takes them over.
-    virtual void setEntries(text::EntryStore entries) = 0;
+    // Shows entries, read from the list file source (a full path), in their order, in place of
+    // whatever the list held; takes them over.
+    virtual void setEntries(text::EntryStore entries, std::u16string_view source) = 0;
+    // The full path of the list file the shown entries were read from, whatever the folder and
+    // file lists show by now; empty when the list was cleared.
+    virtual std::u16string source() const = 0;
     // The selected entry's index, or npos.
     virtual std::ptrdiff_t selectedIndex() const = 0;
     // The entry at index; empty for an index out of range (npos included).

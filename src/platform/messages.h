@@ -34,10 +34,23 @@ std::u16string lineOf(std::u16string_view path, std::size_t line);
 // An entry longer than the entry box takes.
 std::u16string tooLongForEntryBox(std::size_t limit);
 
+// A name as a report shows it: a character that would break the line, vanish or turn the text
+// around (C0 and C1 controls, DEL, the line and paragraph separators, the bidirectional
+// controls) as an escape ("\n", "\r", "\t", "\x1B", "\u202E"), and a lone surrogate as U+FFFD.
+std::u16string escapedName(std::u16string_view name);
+// The path escaped as escapedName does, in lines at most columns wide (a wide character counts
+// two), so that no report box cuts its end away: each broken after a separator where that keeps
+// it at least half full, otherwise at the width; never inside a character or an escape.
+std::u16string shownPath(std::u16string_view path, std::size_t columns);
+// How wide the lines of a path in a report are: they fit the narrowest report box either system
+// makes for a long line.
+inline constexpr std::size_t kReportPathColumns = 56;
+
 // The report box's title.
 inline constexpr std::u16string_view kReportTitle = u"Zembrel";
 
-// The report's text: "エラー N", the description, and "対象: path" where there is a subject.
+// The report's text: "エラー N", the description, and "対象: path" where there is a subject, the
+// path as shownPath gives it.
 std::u16string reportText(const Failure& failure);
 
 } // namespace zembrel::platform::message

@@ -1,6 +1,6 @@
 #include "text/file_name.h"
 
-#include "text/utf16.h"
+#include "text/surrogates.h"
 #include "text/utf8.h"
 
 namespace zembrel::text {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <span>
 
-#include "text/utf16.h"
+#include "text/surrogates.h"
 
 namespace zembrel::text {
 

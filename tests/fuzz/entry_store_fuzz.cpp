@@ -1,5 +1,6 @@
 // The entry store over a file's bytes, against lines split and decoded one by one: every entry,
 // its bytes, and the head a row shows of it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::u16string whole;
     text::decodeUtf8(text, whole);
+    // What the store gives for a NUL.
+    std::replace(whole.begin(), whole.end(), u'\0', text::kNulStandIn);
     // Decoding keeps CR and LF where they were, so the decoded text splits into the same lines.
     const auto expected = fuzz::referenceSplit(whole);
     fuzz::check(store.size() == expected.size(), "the number of entries differs");
@@ -35,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(entry == expected[i], "an entry differs");
         std::u16string again;
         text::decodeUtf8(store.bytes(i), again);
+        std::replace(again.begin(), again.end(), u'\0', text::kNulStandIn);
         fuzz::check(again == entry, "an entry's bytes differ from its text");
         const std::u16string head = store.head(i, headUnits);
         fuzz::check(entry.starts_with(head), "a head is not where its entry starts");

@@ -1,11 +1,12 @@
 // The list file reader over a file in memory that hands out pieces of changing sizes, and the
-// same file read in pieces side by side, against the whole file decoded at once and split by the
-// plain reference.
+// same file read in pieces side by side, against the whole file decoded at once (UTF-16 by the
+// plain reference) and split by the plain reference.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "picker/list_file.h"
 #include "platform/qt/iconv_table.h"
 #include "reference.h"
+#include "text/utf16.h"
 #include "text/utf8.h"
 
 using namespace zembrel;
@@ -29,14 +31,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pieceSizes.push_back(input.byte() % 9 + 1);
     const std::string_view bytes = input.rest();
 
+    // The encoding as the rules decide it: a UTF-16 mark, else UTF-16 as its first lines show
+    // (the rule's own function, checked by table in the unit tests), else valid UTF-8 after any
+    // UTF-8 mark, else CP932 after any UTF-8 mark.
     std::u16string whole;
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    if (bytes.starts_with(kBom))
-        text::decodeUtf8(bytes.substr(kBom.size()), whole);
-    else if (text::isValidUtf8(bytes))
-        text::decodeUtf8(bytes, whole);
+    const auto guessed = bytes.starts_with(kBom)
+        ? std::nullopt
+        : text::utf16Without(bytes.substr(0, text::kUtf16SniffBytes), bytes.size());
+    if (bytes.starts_with("\xFF\xFE"))
+        whole = fuzz::referenceDecodeUtf16(bytes.substr(2), true);
+    else if (bytes.starts_with("\xFE\xFF"))
+        whole = fuzz::referenceDecodeUtf16(bytes.substr(2), false);
+    else if (guessed)
+        whole = fuzz::referenceDecodeUtf16(bytes, *guessed == text::Utf16Order::Little);
+    else if (const auto body = bytes.starts_with(kBom) ? bytes.substr(kBom.size()) : bytes; text::isValidUtf8(body))
+        text::decodeUtf8(body, whole);
     else
-        cp932->decode(bytes, whole);
+        cp932->decode(body, whole);
+    std::replace(whole.begin(), whole.end(), u'\0', text::kNulStandIn);
 
     const auto expected = fuzz::referenceSplit(whole);
     const auto lines = [&](const text::EntryStore& entries) {

@@ -2,6 +2,31 @@
 
 namespace zembrel::fuzz {
 
+std::u16string referenceDecodeUtf16(std::string_view bytes, bool little)
+{
+    std::u16string units;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        units.push_back(static_cast<char16_t>(little ? first | second << 8 : first << 8 | second));
+    }
+    std::u16string out;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        const bool high = unit >= 0xD800 && unit < 0xDC00;
+        const bool low = unit >= 0xDC00 && unit < 0xE000;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+            out.push_back(unit);
+            out.push_back(units[++i]);
+        } else {
+            out.push_back(high || low ? u'\uFFFD' : unit);
+        }
+    }
+    if (bytes.size() % 2 != 0)
+        out.push_back(u'\uFFFD');
+    return out;
+}
+
 std::u16string referenceDecodeUtf8(std::string_view bytes, bool* invalid)
 {
     std::u16string out;

@@ -73,8 +73,9 @@ struct Entries final : platform::EntryList {
     std::vector<std::u16string> items;
     void clear() override { items.clear(); }
     // Memory runs out after the second entry has been shown.
-    void setEntries(text::EntryStore entries) override
+    void setEntries(text::EntryStore entries, std::u16string_view source) override
     {
+        from = source;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (items.size() == 2)
                 throw std::bad_alloc();
@@ -83,6 +84,9 @@ struct Entries final : platform::EntryList {
     }
     std::ptrdiff_t selectedIndex() const override { return npos; }
     std::u16string item(std::ptrdiff_t) const override { return {}; }
+    std::u16string source() const override { return from; }
+    // Shown since before the file list moved on to a.txt.
+    std::u16string from = u"/home/me/earlier/b.txt";
 };
 
 struct Box final : platform::EntryBox {
@@ -195,8 +199,9 @@ TEST_F(DispatcherTest, AFailureThatNamesNothingIsNamedByWhatTheHandlerWorkedOn)
     Dispatcher onPicking{picking, eventTable()};
     onPicking.raise(control::List1, ControlEvent::EntrySelected);
     EXPECT_EQ(system.reported, std::vector<long>{7});
-    // The entry list's selection is npos here: line 0 of the file the entries came from.
-    EXPECT_EQ(system.subjects, std::vector<std::u16string>{u"/home/me/a.txt（0 行目）"});
+    // The entry list's selection is npos here: line 0 of the file the entries came from, not of
+    // the file the file list shows by now.
+    EXPECT_EQ(system.subjects, std::vector<std::u16string>{u"/home/me/earlier/b.txt（0 行目）"});
 }
 
 TEST_F(DispatcherTest, ALargeListShowsTheBusyPointerUntilTheLoadIsOver)

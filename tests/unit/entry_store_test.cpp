@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "text/entry_search.h"
 
@@ -49,6 +50,14 @@ TEST(EntryStore, DecodesEachEntryFromTheFilesBytes)
     ASSERT_EQ(legacy.size(), 1u);
     EXPECT_EQ(legacy.at(0), u"\u00E9t\u00E9");
     EXPECT_EQ(EntryStore().size(), 0u);
+
+    // A NUL is shown, whole entry or head, as the stand-in, and nothing after it is lost.
+    for (const TextDecoder* decoder : {static_cast<const TextDecoder*>(nullptr), static_cast<const TextDecoder*>(&latin1)}) {
+        const auto nul = storeOf(std::string("\0a\0\0b\0", 6), 0, decoder);
+        EXPECT_EQ(nul.at(0), u"\uFFFDa\uFFFD\uFFFDb\uFFFD");
+        EXPECT_EQ(nul.head(0, 3), u"\uFFFDa\uFFFD");
+        EXPECT_EQ(nul.bytes(0), std::string_view("\0a\0\0b\0", 6));
+    }
 }
 
 // What a row shows of a long entry is the start of the whole entry, wherever the cut falls.
@@ -94,6 +103,34 @@ TEST(EntrySearch, FindsTheNextEntryStartingWithThePrefixWithoutCase)
         }
     }
     EXPECT_EQ(findEntryStartingWith(EntryStore(), 0, u"a", upper), -1);
+
+    // The same entries in UTF-16, both byte orders: a line's first unit rules it out as a first
+    // byte does, and a unit whose low byte looks like ASCII rules nothing out wrongly.
+    const std::u16string text = u"apple\r\n\u3042\r\nBanana\r\n\r\nband\r\n\u212Aiwi\r\nAvocado\n\u0141b";
+    for (const auto order : {Utf16Order::Little, Utf16Order::Big}) {
+        std::string units;
+        for (const char16_t unit : text) {
+            const auto low = static_cast<char>(unit & 0xFF);
+            const auto high = static_cast<char>(unit >> 8);
+            units += order == Utf16Order::Little ? std::string{low, high} : std::string{high, low};
+        }
+        auto block = std::make_unique<char[]>(units.size());
+        std::memcpy(block.get(), units.data(), units.size());
+        const std::string_view held(block.get(), units.size());
+        std::vector<LineStarts> pieces;
+        pieces.push_back(findUtf16LineStartsWithin(held, order, 0, held.size()));
+        auto starts = joinUtf16LineStarts(held, order, pieces);
+        const EntryStore store(std::move(block), held, std::move(starts), order);
+        ASSERT_EQ(store.size(), 8u);
+        EXPECT_TRUE(store.keepsAscii());
+        EXPECT_EQ(store.at(7), u"\u0141b");
+        EXPECT_EQ(findEntryStartingWith(store, 1, u"A", upper), 6);
+        EXPECT_EQ(findEntryStartingWith(store, 3, u"BAN", upper), 4);
+        EXPECT_EQ(findEntryStartingWith(store, 0, u"\u3042", upper), 1);
+        EXPECT_EQ(findEntryStartingWith(store, 0, u"k", upper), 5);
+        EXPECT_EQ(findEntryStartingWith(store, 0, u"\u0141", upper), 7);
+        EXPECT_EQ(findEntryStartingWith(store, 0, u"A", [](char16_t unit) { return unit; }), 6);
+    }
 }
 
 } // namespace

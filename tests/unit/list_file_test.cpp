@@ -33,6 +33,19 @@ std::vector<std::u16string> readLines(const std::string& bytes, std::size_t piec
     return lines;
 }
 
+// text in UTF-16, little- or big-endian, each unit as it is.
+std::string utf16(std::u16string_view text, bool little)
+{
+    std::string bytes;
+    for (const char16_t unit : text) {
+        const auto low = static_cast<char>(unit & 0xFF);
+        const auto high = static_cast<char>(unit >> 8);
+        bytes += little ? low : high;
+        bytes += little ? high : low;
+    }
+    return bytes;
+}
+
 struct Case {
     const char* name;
     std::string bytes;
@@ -48,20 +61,31 @@ const std::vector<Case> kCases = {
     {"cr cr", "A\r\rB", {u"A", u"", u"B"}},
     {"lf cr", "A\n\rB", {u"A", u"", u"B"}},
     {"empty lines", "\r\r\n\n\n", {u"", u"", u"", u""}},
-    {"nul kept", std::string("A\0B\r\n\0", 6),
-        {std::u16string(u"A\0B", 3), std::u16string(u"\0", 1)}},
+    {"nul shown as its stand-in", std::string("A\0B\r\n\0", 6), {u"A\uFFFDB", u"\uFFFD"}},
     {"utf8", "\xE3\x81\x82\r\n\xF0\x9F\x98\x80" "b", {u"\u3042", u"\U0001F600b"}},
     {"utf8 bom dropped", "\xEF\xBB\xBF" "A\r\nB", {u"A", u"B"}},
     {"bom only", "\xEF\xBB\xBF", {}},
     {"bom then line end", "\xEF\xBB\xBF\r\n", {u""}},
-    {"bom decides over validity", "\xEF\xBB\xBF\x83\x5C\r\n\xE3\x81\x82",
-        {u"\uFFFD\\", u"\u3042"}},
+    {"bom before what is not utf8 is cp932", "\xEF\xBB\xBF\x83\x5C\r\n\xE3\x81\x82",
+        {u"\u30BD", u"\u7E3A\uFFFD"}},
     {"bom later is text", "A\xEF\xBB\xBF", {u"A\uFEFF"}},
     {"cp932", "\x83\x5C\r\n\x82\xA0\x81\x60", {u"\u30BD", u"\u3042\uFF5E"}},
     {"cp932 after utf8-looking start", "abc\r\n\xE3\x81\x82\r\n\x83\x5C",
         {u"abc", u"\u7E3A\uFFFD", u"\u30BD"}},
     {"cp932 lead byte cannot take a line end", "\x83\r\nA\x83", {u"\uFFFD", u"A\uFFFD"}},
     {"utf8 cut at end is cp932", "a\r\n\xE3\x81", {u"a", u"\u7E3A"}},
+    {"utf16le", "\xFF\xFE" + utf16(u"A\r\nB\nC\rD", true), {u"A", u"B", u"C", u"D"}},
+    {"utf16be", "\xFE\xFF" + utf16(u"A\r\nB\nC\rD", false), {u"A", u"B", u"C", u"D"}},
+    {"utf16 pair kept, lone surrogates shown", "\xFF\xFE" + utf16(u"\U0001F600\xD800x\xDC00\r\n\xD83D", true),
+        {u"\U0001F600\uFFFDx\uFFFD", u"\uFFFD"}},
+    {"utf16 odd last byte", "\xFE\xFF" + utf16(u"\u3042", false) + "\x30", {u"\u3042\uFFFD"}},
+    {"utf16 bom only", "\xFF\xFE", {}},
+    {"utf16 line end at the end", "\xFF\xFE" + utf16(u"A\r\n\r\n", true), {u"A", u""}},
+    {"utf16 nul shown as its stand-in", "\xFF\xFE" + utf16(std::u16string(u"a\0b", 3), true), {u"a\uFFFDb"}},
+    {"utf16 characters whose bytes are cr and lf", "\xFF\xFE" + utf16(u"\u0A0D\u0D0A\n\u0D00", true),
+        {u"\u0A0D\u0D0A", u"\u0D00"}},
+    {"utf16le without bom", utf16(u"\u3042b\r\nc", true), {u"\u3042b", u"c"}},
+    {"utf16be without bom nor line end", utf16(u"(^_^)", false), {u"(^_^)"}},
 };
 
 TEST(ListFile, ReadsLinesInEveryPieceSize)

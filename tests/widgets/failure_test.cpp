@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "platform/entry_box_limit.h"
+#include "platform/messages.h"
 #include "platform/qt/qt_window.h"
 
 namespace zembrel::testing {
@@ -238,6 +239,45 @@ TEST_F(Failures, TheUserSeesTheReportAsAModalBoxOverTheWindow)
     EXPECT_EQ(boxes, 1);
     EXPECT_TRUE(entryTexts().isEmpty());
     EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("good edited"));
+}
+
+// The entry's own list file, whatever the folder and file lists show by the time it is picked.
+TEST_F(Failures, TooLongEntryNamesTheFileItCameFrom)
+{
+    writeFile(QStringLiteral("long.txt"), "short\n" + QByteArray(platform::kEntryBoxMaxUnits + 1, 'x') + "\n");
+    doubleClickFolder(QDir(folder()).dirName()); // opening the folder again lists the new file
+    clickFile(QStringLiteral("long.txt"));
+    doubleClickFolder(QStringLiteral("sub"));
+    ReportCatcher reports(system());
+    clickEntry(1);
+    EXPECT_EQ(reports.count(), 1);
+    const auto subject = platform::message::lineOf(pathOf(QStringLiteral("long.txt")).toStdU16String(), 2);
+    EXPECT_TRUE(reports.lastText().endsWith(
+        QStringLiteral("対象: ") + QString::fromStdU16String(platform::message::shownPath(subject, platform::message::kReportPathColumns))))
+        << reports.lastText().toStdString();
+}
+
+// A name with a line break shows it escaped, and a long name keeps its end, in lines that fit.
+TEST_F(Failures, ReportShowsEveryNameWholeOnItsOwnLines)
+{
+    const QString names[] = {QStringLiteral("new\nline\t.txt"), QString(247, u'a') + QStringLiteral(".txt")};
+    for (const auto& name : names)
+        writeFile(name, "x\r\n");
+    doubleClickFolder(QDir(folder()).dirName());
+    for (const auto& name : names) {
+        QFile::remove(pathOf(name));
+        ReportCatcher reports(system());
+        clickFile(name);
+        ASSERT_EQ(reports.count(), 1);
+        const auto text = reports.lastText();
+        const auto subject = text.mid(text.indexOf(QStringLiteral("対象: ")) + 4);
+        auto shown = pathOf(name);
+        shown.replace(u'\n', QStringLiteral("\\n")).replace(u'\t', QStringLiteral("\\t"));
+        EXPECT_EQ(QString(subject).remove(u'\n'), shown) << text.toStdString();
+        EXPECT_TRUE(subject.endsWith(QStringLiteral(".txt"))) << text.toStdString();
+        for (const auto& line : subject.split(u'\n'))
+            EXPECT_LE(line.size(), qsizetype{platform::message::kReportPathColumns}) << text.toStdString();
+    }
 }
 
 // Run by an unprivileged user (root reads every file whatever its mode).

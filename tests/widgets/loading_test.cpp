@@ -91,11 +91,12 @@ TEST_F(Loading, FileIsReadAfreshWhenSelectedAgain)
 
 TEST_F(Loading, OddBytesKeepTheRestOfTheLine)
 {
-    // A NUL, an invalid CP932 byte, an unmapped pair, and a lead byte cut by the line end.
+    // A NUL (shown as its stand-in), an invalid CP932 byte, an unmapped pair, and a lead byte cut
+    // by the line end.
     writeFile(QStringLiteral("odd.txt"), QByteArray("a\0b\r\n\x80x\x85\x40y\r\nz\x81\r\nlast", 20));
     start();
     clickFile(QStringLiteral("odd.txt"));
-    EXPECT_EQ(entryTexts(), (QStringList{QString::fromUtf16(u"a\u0000b", 3), QStringLiteral("\uFFFDx\uFFFD@y"),
+    EXPECT_EQ(entryTexts(), (QStringList{QStringLiteral("a\uFFFDb"), QStringLiteral("\uFFFDx\uFFFD@y"),
                                          QStringLiteral("z\uFFFD"), QStringLiteral("last")}));
 }
 

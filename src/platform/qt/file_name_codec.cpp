@@ -11,7 +11,7 @@
 #include "platform/qt/legacy_charset.h"
 #include "platform/qt/qt_text.h"
 #include "text/file_name.h"
-#include "text/utf16.h"
+#include "text/surrogates.h"
 
 namespace zembrel::platform::qt {
 

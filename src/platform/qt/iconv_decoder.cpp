@@ -7,7 +7,7 @@
 #include "platform/messages.h"
 #include "platform/qt/iconv_ucs4.h"
 #include "platform/qt/system_error.h"
-#include "text/utf16.h"
+#include "text/surrogates.h"
 
 namespace zembrel::platform::qt {
 

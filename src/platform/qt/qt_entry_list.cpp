@@ -97,11 +97,14 @@ QtEntryList::QtEntryList(std::size_t control, QWidget* parent)
 void QtEntryList::clear()
 {
     model_->setEntries({});
+    source_.clear();
 }
 
-void QtEntryList::setEntries(text::EntryStore entries)
+void QtEntryList::setEntries(text::EntryStore entries, std::u16string_view source)
 {
+    std::u16string from(source);
     model_->setEntries(std::move(entries));
+    source_ = std::move(from);
 }
 
 std::ptrdiff_t QtEntryList::selectedIndex() const

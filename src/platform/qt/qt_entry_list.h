@@ -17,7 +17,8 @@ public:
     QtEntryList(std::size_t control, QWidget* parent);
 
     void clear() override;
-    void setEntries(text::EntryStore entries) override;
+    void setEntries(text::EntryStore entries, std::u16string_view source) override;
+    std::u16string source() const override { return source_; }
     std::ptrdiff_t selectedIndex() const override;
     std::u16string item(std::ptrdiff_t index) const override;
 
@@ -26,6 +27,7 @@ public:
 private:
     EntryModel* model_;
     QListView* view_;
+    std::u16string source_;
 };
 
 } // namespace zembrel::platform::qt

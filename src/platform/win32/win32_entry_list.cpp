@@ -35,15 +35,17 @@ Win32EntryList::Win32EntryList(std::size_t control, HWND parent, const PixelRect
 
 void Win32EntryList::clear()
 {
-    setEntries({});
+    setEntries({}, {});
 }
 
-void Win32EntryList::setEntries(text::EntryStore entries)
+void Win32EntryList::setEntries(text::EntryStore entries, std::u16string_view source)
 {
     // The view counts its rows in an int.
     if (entries.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw std::length_error("too many entries");
+    std::u16string from(source);
     store_ = std::move(entries);
+    source_ = std::move(from);
     ListView_SetItemCountEx(handle(), static_cast<int>(store_.size()), LVSICF_NOSCROLL);
 }
 

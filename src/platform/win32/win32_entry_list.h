@@ -13,7 +13,8 @@ public:
     Win32EntryList(std::size_t control, HWND parent, const PixelRect& rect);
 
     void clear() override;
-    void setEntries(text::EntryStore entries) override;
+    void setEntries(text::EntryStore entries, std::u16string_view source) override;
+    std::u16string source() const override { return source_; }
     std::ptrdiff_t selectedIndex() const override;
     std::u16string item(std::ptrdiff_t index) const override;
 
@@ -24,6 +25,7 @@ private:
     LRESULT findFrom(int start, std::u16string_view prefix) const;
 
     text::EntryStore store_;
+    std::u16string source_;
 };
 
 } // namespace zembrel::platform::win32

@@ -33,6 +33,7 @@ const std::vector<Command>& commands()
         {L"clipboard", L"TEXT", 1, 1, clipboard},
         {L"report", L"[PART...]", 0, kMany, report},
         {L"copy-while-clipboard-held", L"[PART...]", 0, kMany, copyWhileClipboardHeld},
+        {L"select-entry-report", L"INDEX [PART...]", 1, kMany, selectEntryForReport},
         {L"close", L"", 0, 0, close},
         {L"shot", L"FILE.bmp", 1, 1, shot},
         {L"accessible-names", L"[wine]", 0, 1, accessibleNames},

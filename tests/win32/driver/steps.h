@@ -26,6 +26,7 @@ void pressButton(const Args& args);
 void clipboard(const Args& args);
 void report(const Args& args);
 void copyWhileClipboardHeld(const Args& args);
+void selectEntryForReport(const Args& args);
 void close(const Args& args);
 void shot(const Args& args);
 void accessibleNames(const Args& args);

@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <thread>
+
 #include "app_window.h"
 #include "clipboard.h"
 #include "expect.h"
+#include "platform/messages.h"
+#include "remote_list_view.h"
 #include "report_box.h"
 #include "screenshot.h"
 #include "ui/form1.h"
@@ -15,12 +19,27 @@ namespace {
 
 namespace c = ui::control;
 
+constexpr std::wstring_view kSubject = L"対象: ";
+
+// Whether message holds part, where a part "対象: PATH" stands for the path as a report shows it:
+// escaped and in lines of the report's width.
+bool holds(const std::wstring& message, const std::wstring& part)
+{
+    if (message.find(part) != std::wstring::npos)
+        return true;
+    if (!part.starts_with(kSubject))
+        return false;
+    const std::u16string path(part.begin() + static_cast<std::ptrdiff_t>(kSubject.size()), part.end());
+    const auto shown = platform::message::shownPath(path, platform::message::kReportPathColumns);
+    return message.find(std::wstring(kSubject) + std::wstring(shown.begin(), shown.end())) != std::wstring::npos;
+}
+
 // Checks a report's message against the wanted parts, after it is closed so the program runs on.
 void expectReport(const std::wstring& message, const Args& parts)
 {
     say(L"error report: " + quoted(message));
     for (const auto& part : parts) {
-        if (message.find(part) == std::wstring::npos)
+        if (!holds(message, part))
             fail(L"the error report lacks " + quoted(part));
     }
 }
@@ -83,6 +102,33 @@ void report(const Args& args)
     const std::wstring message = reportText(box);
     closeReport(box);
     expectReport(message, args);
+}
+
+// Selects entry INDEX, which the program answers with a report (an entry too long for the entry
+// box): the selection is sent from a thread of its own, which waits while the report is open.
+void selectEntryForReport(const Args& args)
+{
+    const App app = waitForApp();
+    const int index = _wtoi(args[0].c_str());
+    std::thread select([&app, index] {
+        try {
+            const RemoteListView list(app, control(app, c::List1));
+            list.select(index);
+        } catch (const Failure&) {
+            // The report below is what is checked; a selection that timed out shows there.
+        }
+    });
+    std::wstring message;
+    try {
+        HWND box = waitForReport(app);
+        message = reportText(box);
+        closeReport(box);
+    } catch (...) {
+        select.join();
+        throw;
+    }
+    select.join();
+    expectReport(message, Args(args.begin() + 1, args.end()));
 }
 
 // With the clipboard held open by this process, コピー must end in a report and leave the entry
