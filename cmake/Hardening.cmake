@@ -2,9 +2,10 @@
 # build (GoogleTest built from source included). tests/hardening/hardening.sh reads the built
 # programs and fails when one of these is missing.
 #
-#   ZEMBREL_HARDENING           stack protector, stack clash protection, _FORTIFY_SOURCE in
-#                               optimised builds, full RELRO and PIE (Linux); stack protector
-#                               and explicit ASLR, high-entropy ASLR and NX (Windows).
+#   ZEMBREL_HARDENING           stack protector, stack clash protection, control-flow
+#                               protection (x86), _FORTIFY_SOURCE in optimised builds, full
+#                               RELRO and PIE (Linux); stack protector and explicit ASLR,
+#                               high-entropy ASLR and NX (Windows).
 #   ZEMBREL_LIBCXX_ASSERTIONS   bounds checks of the C++ library (_GLIBCXX_ASSERTIONS); on where
 #                               the tests are built.
 #   ZEMBREL_SANITIZERS          a list for -fsanitize= (address;undefined), for the asan preset.
@@ -34,6 +35,10 @@ if(ZEMBREL_HARDENING)
                          LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat)
     else()
         add_compile_options(-fstack-clash-protection)
+        # Indirect branch tracking and shadow-stack marks, which CET processors enforce.
+        if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
+            add_compile_options(-fcf-protection)
+        endif()
         # The sanitizers check the same calls themselves, and better, without the optimiser.
         if(NOT ZEMBREL_SANITIZERS)
             # A compiler may define it already (Ubuntu's does, at a level of its own).

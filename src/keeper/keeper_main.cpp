@@ -9,8 +9,8 @@
 // "error: why". It then serves the text until another program copies, the display goes away,
 // or it gets SIGTERM, SIGINT or SIGHUP.
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +19,9 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "keeper/text_frame.h"
 #include "keeper/x11_clipboard_owner.h"
@@ -30,24 +33,55 @@ namespace {
 // that is not Zembrel.
 constexpr std::size_t maxInput = std::size_t{256} << 20;
 
-bool readAll(int fd, std::string& out)
+// Reads exactly size bytes; false (errno set) when the input fails or ends before them.
+bool readExactly(int fd, char* data, std::size_t size)
 {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            return true;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+    while (size > 0) {
+        const ssize_t n = read(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            errno = n == 0 ? EPIPE : errno;
             return false;
         }
-        out.append(buffer, static_cast<std::size_t>(n));
-        if (out.size() > maxInput) {
-            errno = EFBIG;
-            return false;
-        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+// The text of the one frame on fd (see text_frame.h), read straight into a string of its size:
+// the keeper holds the text once, from here to the end. Nothing when the input is not exactly
+// one frame (errno EFBIG for one too large, EPIPE for one cut short).
+std::optional<std::string> readFrame(int fd)
+{
+    // The length line, a byte at a time, so that nothing of the text is read into it.
+    std::string header;
+    char c = 0;
+    while (header.size() < zembrel::keeper::maxFrameHeader) {
+        if (!readExactly(fd, &c, 1))
+            return std::nullopt;
+        if (c == '\n')
+            break;
+        header.push_back(c);
+    }
+    const auto size = zembrel::keeper::frameLength(header);
+    errno = EPIPE;
+    if (c != '\n' || !size)
+        return std::nullopt;
+    if (*size > maxInput) {
+        errno = EFBIG;
+        return std::nullopt;
+    }
+    std::string text(*size, '\0');
+    if (!readExactly(fd, text.data(), text.size()))
+        return std::nullopt;
+    // Nothing may follow the frame.
+    errno = EPIPE;
+    const ssize_t more = read(fd, &c, 1);
+    if (more != 0)
+        return std::nullopt;
+    return text;
 }
 
 void say(const std::string& line)
@@ -91,6 +125,37 @@ std::optional<xcb_window_t> takeFromArgument(int argc, char* argv[], bool& ok)
     return std::nullopt;
 }
 
+// SIGTERM, SIGINT and SIGHUP end the keeper with status 0, at once, whatever it is doing: a
+// thread of their own waits for them. The serving thread may be held inside libxcb for as long
+// as another client grabs the server (waiting to write a piece of a large text, or for a
+// reply), where no poll of the keeper's own could see them. Nothing needs tidying at the end:
+// the server gives up the selection with the connection.
+bool watchStopSignals()
+{
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTERM);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGHUP);
+    // Blocked in every thread, the watcher's included (it inherits the mask), so that only
+    // its sigwait takes them.
+    if (pthread_sigmask(SIG_BLOCK, &stop, nullptr) != 0)
+        return false;
+    try {
+        std::thread([stop] {
+            int number = 0;
+            while (sigwait(&stop, &number) != 0) {
+            }
+            _exit(0);
+        }).detach();
+    } catch (const std::system_error&) {
+        // Blocked with nothing to take them, those signals could never end the keeper.
+        pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -105,35 +170,24 @@ int main(int argc, char* argv[])
     if (chdir("/") != 0)
         return fail("cannot change to the root folder");
 
-    std::string input;
-    if (!readAll(STDIN_FILENO, input))
-        return fail(errno == EFBIG ? "the text is larger than 256 MiB"
+    auto text = readFrame(STDIN_FILENO);
+    if (!text) {
+        if (errno == EFBIG)
+            return fail("the text is larger than 256 MiB");
+        return fail(errno == EPIPE ? "the text on standard input is incomplete"
                                    : "cannot read the text from standard input");
+    }
     detach(STDIN_FILENO);
-    const auto text = zembrel::keeper::unframeText(input);
-    if (!text)
-        return fail("the text on standard input is incomplete");
-
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTERM);
-    sigaddset(&stop, SIGINT);
-    sigaddset(&stop, SIGHUP);
 
     try {
-        zembrel::keeper::X11ClipboardOwner owner{std::string(*text), takeFrom};
-        input = {};
-        // Blocked only now: until the keeper owns the clipboard, a signal ends it at once.
-        sigprocmask(SIG_BLOCK, &stop, nullptr);
-        const int stopFd = signalfd(-1, &stop, SFD_CLOEXEC);
-        if (stopFd < 0) {
-            // Blocked with nothing to read them, those signals could never end the keeper.
-            sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+        zembrel::keeper::X11ClipboardOwner owner{std::move(*text), takeFrom};
+        // Until the keeper owns the clipboard, a signal ends it at once; from now on it ends
+        // it as promptly, and with status 0.
+        if (!watchStopSignals())
             return fail("cannot watch for the signals that end it");
-        }
         say("ok");
         detach(STDOUT_FILENO);
-        owner.serve(stopFd);
+        owner.serve();
     } catch (const zembrel::keeper::KeeperError& error) {
         return fail(error.what());
     } catch (const std::bad_alloc&) {

@@ -12,19 +12,27 @@ std::string frameText(std::string_view text)
     return out;
 }
 
-std::optional<std::string_view> unframeText(std::string_view input)
+std::optional<std::size_t> frameLength(std::string_view header)
 {
-    const auto newline = input.find('\n');
-    if (newline == std::string_view::npos || newline == 0 || newline > 20)
+    if (header.empty() || header.size() >= maxFrameHeader)
         return std::nullopt;
     std::size_t size = 0;
-    const auto* first = input.data();
-    const auto* last = first + newline;
+    const auto* first = header.data();
+    const auto* last = first + header.size();
     const auto [end, error] = std::from_chars(first, last, size);
     if (error != std::errc{} || end != last)
         return std::nullopt;
+    return size;
+}
+
+std::optional<std::string_view> unframeText(std::string_view input)
+{
+    const auto newline = input.find('\n');
+    if (newline == std::string_view::npos)
+        return std::nullopt;
+    const auto size = frameLength(input.substr(0, newline));
     const auto body = input.substr(newline + 1);
-    if (body.size() != size)
+    if (!size || body.size() != *size)
         return std::nullopt;
     return body;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,5 +14,12 @@ std::string frameText(std::string_view text);
 
 // The text of a whole frame, or nothing when the input is not exactly one frame.
 std::optional<std::string_view> unframeText(std::string_view input);
+
+// The longest first line of a frame, newline included.
+inline constexpr std::size_t maxFrameHeader = 21;
+
+// The text's length that a frame's first line (without its newline) gives, or nothing when it
+// is not a length; lets a reader take the text straight into a buffer of its size.
+std::optional<std::size_t> frameLength(std::string_view header);
 
 } // namespace zembrel::keeper

@@ -3,7 +3,6 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -45,7 +44,7 @@ void notifyRequestor(xcb_connection_t* connection, const xcb_selection_request_e
 
 X11ClipboardOwner::X11ClipboardOwner(std::string utf8, std::optional<xcb_window_t> takeFrom,
                                      const char* display)
-    : owner_(nullptr, &xcb_disconnect), utf8_(std::move(utf8)), latin1_(latin1FromUtf8(utf8_))
+    : owner_(nullptr, &xcb_disconnect), utf8_(std::move(utf8)), latin1Size_(latin1Size(utf8_))
 {
     int screenNumber = 0;
     owner_.reset(xcb_connect(display, &screenNumber));
@@ -130,7 +129,7 @@ xcb_timestamp_t X11ClipboardOwner::serverTime()
     throw KeeperError("the X display closed the connection");
 }
 
-void X11ClipboardOwner::serve(int stopFd)
+void X11ClipboardOwner::serve()
 {
     const int displayFd = xcb_get_file_descriptor(connection_);
     while (!lost_) {
@@ -143,11 +142,9 @@ void X11ClipboardOwner::serve(int stopFd)
         if (xcb_connection_has_error(connection_) != 0)
             return;
         xcb_flush(connection_);
-        std::array<pollfd, 2> fds{pollfd{displayFd, POLLIN, 0}, pollfd{stopFd, POLLIN, 0}};
-        const int ready = poll(fds.data(), stopFd < 0 ? 1 : 2, 1000);
+        pollfd display{displayFd, POLLIN, 0};
+        const int ready = poll(&display, 1, 1000);
         if (ready < 0 && errno != EINTR)
-            return;
-        if (stopFd >= 0 && fds[1].revents != 0)
             return;
         if (ready == 0)
             dropStaleTransfers();
@@ -161,9 +158,12 @@ void X11ClipboardOwner::handle(const xcb_generic_event_t& event)
         answer(reinterpret_cast<const xcb_selection_request_event_t&>(event));
         break;
     case XCB_SELECTION_CLEAR: {
+        // Any client may send one (SendEvent sets the top bit of its type): only the server's
+        // word on the owner counts then.
         const auto& clear = reinterpret_cast<const xcb_selection_clear_event_t&>(event);
+        const bool sentByClient = (event.response_type & 0x80) != 0;
         if (clear.selection == atoms_.clipboard && clear.owner == window_)
-            lost_ = true;
+            lost_ = clipboardLost(sentByClient, !sentByClient || ownsClipboard());
         break;
     }
     case XCB_PROPERTY_NOTIFY:
@@ -192,6 +192,13 @@ void X11ClipboardOwner::answer(const xcb_selection_request_event_t& request)
     notifyRequestor(connection_, request, done ? property : XCB_NONE);
 }
 
+bool X11ClipboardOwner::ownsClipboard()
+{
+    const auto reply = owned(xcb_get_selection_owner_reply(
+        connection_, xcb_get_selection_owner(connection_, atoms_.clipboard), nullptr));
+    return reply && reply->owner == window_;
+}
+
 xcb_atom_t X11ClipboardOwner::atomOf(Target target) const
 {
     switch (target) {
@@ -208,7 +215,7 @@ xcb_atom_t X11ClipboardOwner::atomOf(Target target) const
 
 std::optional<Target> X11ClipboardOwner::targetOf(xcb_atom_t atom) const
 {
-    for (const auto target : offeredTargets(latin1_.has_value())) {
+    for (const auto target : offeredTargets(latin1Size_.has_value())) {
         if (atomOf(target) == atom)
             return target;
     }
@@ -223,7 +230,7 @@ bool X11ClipboardOwner::convert(xcb_window_t requestor, xcb_atom_t target, xcb_a
     switch (*which) {
     case Target::Targets: {
         std::vector<xcb_atom_t> list;
-        for (const auto offered : offeredTargets(latin1_.has_value()))
+        for (const auto offered : offeredTargets(latin1Size_.has_value()))
             list.push_back(atomOf(offered));
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM,
                             32, static_cast<std::uint32_t>(list.size()), list.data());
@@ -236,37 +243,42 @@ bool X11ClipboardOwner::convert(xcb_window_t requestor, xcb_atom_t target, xcb_a
     case Target::Multiple:
         return false; // never inside another MULTIPLE
     case Target::Utf8String:
-        writeText(requestor, property, atoms_.utf8String, utf8_);
+        writeText(requestor, property, atoms_.utf8String, TextForm::Utf8);
         return true;
     case Target::TextPlainUtf8:
-        writeText(requestor, property, atoms_.textPlainUtf8, utf8_);
+        writeText(requestor, property, atoms_.textPlainUtf8, TextForm::Utf8);
         return true;
     case Target::Text:
         // TEXT lets the owner choose: STRING where it holds the text, which every client reads.
-        if (latin1_)
-            writeText(requestor, property, XCB_ATOM_STRING, *latin1_);
+        if (latin1Size_)
+            writeText(requestor, property, XCB_ATOM_STRING, TextForm::Latin1);
         else
-            writeText(requestor, property, atoms_.utf8String, utf8_);
+            writeText(requestor, property, atoms_.utf8String, TextForm::Utf8);
         return true;
     case Target::String:
-        writeText(requestor, property, XCB_ATOM_STRING, *latin1_);
+        writeText(requestor, property, XCB_ATOM_STRING, TextForm::Latin1);
         return true;
     }
     return false;
 }
 
 // MULTIPLE: the property holds (target, property) pairs; each is converted, and a pair that
-// cannot be has its property replaced by None, as ICCCM asks.
+// cannot be has its property replaced by None, as ICCCM asks. A list that cannot be answered
+// whole is refused whole.
 bool X11ClipboardOwner::convertMultiple(xcb_window_t requestor, xcb_atom_t property)
 {
     const auto reply = owned(xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+        connection_,
+        xcb_get_property(connection_, 0, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                         multipleReadItems(maxBytes_)),
         nullptr));
     if (!reply || reply->format != 32)
         return false;
     const auto count = static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4;
+    if (!multipleAnswerable(count, reply->bytes_after))
+        return false;
     const auto* value = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    std::vector<xcb_atom_t> pairs(value, value + count - count % 2);
+    std::vector<xcb_atom_t> pairs(value, value + count);
     for (std::size_t i = 0; i < pairs.size(); i += 2) {
         if (pairs[i + 1] == XCB_NONE || !convert(requestor, pairs[i], pairs[i + 1]))
             pairs[i + 1] = XCB_NONE;
@@ -277,9 +289,12 @@ bool X11ClipboardOwner::convertMultiple(xcb_window_t requestor, xcb_atom_t prope
 }
 
 void X11ClipboardOwner::writeText(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
-                                  const std::string& text)
+                                  TextForm form)
 {
-    if (text.size() <= maxBytes_) {
+    const std::size_t size = form == TextForm::Latin1 ? latin1Size_.value_or(0) : utf8_.size();
+    if (size <= maxBytes_) {
+        IncrTransfer whole(utf8_, maxBytes_, form);
+        const auto text = whole.next();
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, requestor, property, type, 8,
                             static_cast<std::uint32_t>(text.size()), text.data());
         return;
@@ -288,13 +303,13 @@ void X11ClipboardOwner::writeText(xcb_window_t requestor, xcb_atom_t property, x
     // which the keeper hears of through the requestor window's property events.
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection_, requestor, XCB_CW_EVENT_MASK, &events);
-    const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), UINT32_MAX));
+    const auto announced = static_cast<std::uint32_t>(std::min<std::size_t>(size, UINT32_MAX));
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, requestor, property, atoms_.incr, 32,
-                        1, &size);
+                        1, &announced);
     std::erase_if(transfers_, [&](const Transfer& t) {
         return t.requestor == requestor && t.property == property;
     });
-    transfers_.push_back(Transfer{requestor, property, type, IncrTransfer(text, maxBytes_),
+    transfers_.push_back(Transfer{requestor, property, type, IncrTransfer(utf8_, maxBytes_, form),
                                   std::chrono::steady_clock::now()});
 }
 

@@ -36,9 +36,9 @@ public:
     X11ClipboardOwner(const X11ClipboardOwner&) = delete;
     X11ClipboardOwner& operator=(const X11ClipboardOwner&) = delete;
 
-    // Serves requests until another client takes the clipboard, the display connection
-    // closes, or stopFd (if not -1) becomes readable.
-    void serve(int stopFd);
+    // Serves requests until another client takes the clipboard or the display connection
+    // closes.
+    void serve();
 
 private:
     struct Transfer {
@@ -55,8 +55,8 @@ private:
     void answer(const xcb_selection_request_event_t& request);
     bool convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
     bool convertMultiple(xcb_window_t requestor, xcb_atom_t property);
-    void writeText(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
-                   const std::string& text);
+    void writeText(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, TextForm form);
+    bool ownsClipboard();
     void continueTransfer(const xcb_property_notify_event_t& event);
     void dropStaleTransfers();
     xcb_atom_t atomOf(Target target) const;
@@ -66,8 +66,8 @@ private:
     xcb_connection_t* connection_ = nullptr; // owner_'s, for brevity
     xcb_window_t window_ = 0;
     xcb_timestamp_t ownedSince_ = 0;
-    std::string utf8_;
-    std::optional<std::string> latin1_;
+    std::string utf8_; // the only copy of the text; STRING's form is made from it as it is sent
+    std::optional<std::size_t> latin1Size_;
     std::size_t maxBytes_ = 0;
     bool lost_ = false;
     std::vector<Transfer> transfers_;

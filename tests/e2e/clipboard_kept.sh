@@ -33,12 +33,12 @@ TARGETS: atoms: TARGETS TIMESTAMP MULTIPLE UTF8_STRING text/plain;charset=utf-8 
 WANT
 diff "$E2E_TMP/multiple.want" "$E2E_TMP/multiple" || e2e_fail "MULTIPLE answered otherwise"
 
-# The keeper holds nothing of the program's: its descriptors are /dev/null, the display, and
-# its signal descriptor; its working folder is the root. Its window is never shown.
+# The keeper holds nothing of the program's: its descriptors are /dev/null and the display;
+# its working folder is the root. Its window is never shown.
 keeper="$(e2e_keeper_pids)"
 for fd in /proc/"$keeper"/fd/*; do
     case "$(readlink "$fd")" in
-        /dev/null | socket:* | anon_inode:\[signalfd\]) ;;
+        /dev/null | socket:*) ;;
         *) e2e_fail "the keeper holds $(readlink "$fd")" ;;
     esac
 done

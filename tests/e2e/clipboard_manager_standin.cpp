@@ -121,7 +121,7 @@ int main(int argc, char* argv[])
         }
         try {
             zembrel::keeper::X11ClipboardOwner keep(*text);
-            keep.serve(-1);
+            keep.serve();
         } catch (const zembrel::keeper::KeeperError& error) {
             std::fprintf(stderr, "standin: %s\n", error.what());
             return 1;

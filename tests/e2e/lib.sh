@@ -151,8 +151,9 @@ e2e_start_x() {
 }
 
 # Starts the program with FIXTURE as its current folder and waits for its window (sets WIN).
+# SIGINT as from a terminal's Ctrl+C: a shell without job control starts it ignored otherwise.
 e2e_start_app() {
-    (cd "$FIXTURE" && exec setpriv --pdeathsig KILL -- env QT_QPA_PLATFORM=xcb ZEMBREL_E2E_TAG="$E2E_TAG" "$E2E_EXE") \
+    (cd "$FIXTURE" && exec setpriv --pdeathsig KILL -- env --default-signal=INT QT_QPA_PLATFORM=xcb ZEMBREL_E2E_TAG="$E2E_TAG" "$E2E_EXE") \
         >"$E2E_TMP/app.log" 2>&1 </dev/null &
     APP_PID=$!
     local i
@@ -292,6 +293,21 @@ e2e_expect_exit_ok() {
     APP_PID=""
     ((rc == 0)) || e2e_fail "the program exited with status $rc, want 0"
     e2e_log "program exited with status 0 within $(((i + 1) / 20)).$((((i + 1) % 20) * 5)) s"
+}
+
+# Waits up to SECONDS for the program to end and checks that its exit status, as the shell
+# gives it (128 + N for signal N), is STATUS (or one of several: 143|129).
+e2e_expect_exit_status() { # STATUS SECONDS
+    local i rc=0
+    for ((i = 0; i < $2 * 10; i++)); do
+        e2e_alive "$APP_PID" || break
+        sleep 0.1
+    done
+    e2e_alive "$APP_PID" && e2e_fail "the program still runs $2 s after being told to end"
+    wait "$APP_PID" || rc=$?
+    APP_PID=""
+    [[ "|$1|" == *"|$rc|"* ]] || e2e_fail "the program exited with status $rc, want $1"
+    e2e_log "program exited with status $rc"
 }
 
 # The keeper processes that carry this test's mark: the project's X11 keeper, or wl-copy. (Qt

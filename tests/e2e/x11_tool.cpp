@@ -11,6 +11,11 @@
 //   x11_tool bind TEXT      give every character of TEXT (UTF-8) that no key types a spare key
 //                           code of its own, so that xdotool types it without remapping a key
 //                           per character, which a client may read before the new map
+//   x11_tool forge-clear    send the CLIPBOARD owner a SelectionClear, as any client can (the
+//                           event then has send_event set), as if another program had copied
+//   x11_tool grab-incr S    ask for the clipboard as UTF8_STRING; once the owner answers with
+//                           INCR, ask for the first piece and grab the server for S seconds,
+//                           saying "grabbed" on standard output once the grab holds
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -292,14 +297,72 @@ int bind(Display* dpy, const char* text)
     return 0;
 }
 
+int forgeClear(Display* dpy)
+{
+    const Atom clipboard = XInternAtom(dpy, "CLIPBOARD", False);
+    const Window owner = XGetSelectionOwner(dpy, clipboard);
+    if (owner == None) {
+        std::fprintf(stderr, "x11_tool: nobody owns the clipboard\n");
+        return 1;
+    }
+    XEvent ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.xselectionclear.type = SelectionClear;
+    ev.xselectionclear.window = owner;
+    ev.xselectionclear.selection = clipboard;
+    ev.xselectionclear.time = CurrentTime;
+    XSendEvent(dpy, owner, False, NoEventMask, &ev);
+    XSync(dpy, False);
+    return 0;
+}
+
+int grabDuringIncr(Display* dpy, const char* secondsText)
+{
+    const int seconds = std::atoi(secondsText);
+    const Window win = XCreateSimpleWindow(dpy, XDefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(dpy, win, PropertyChangeMask);
+    const Atom property = XInternAtom(dpy, "X11_TOOL_PASTE", False);
+    XConvertSelection(dpy, XInternAtom(dpy, "CLIPBOARD", False), XInternAtom(dpy, "UTF8_STRING", False),
+                      property, win, CurrentTime);
+    XFlush(dpy);
+    XEvent ev;
+    if (!awaitSelectionNotify(dpy, win, ev) || ev.xselection.property == None) {
+        std::fprintf(stderr, "x11_tool: the paste was refused\n");
+        return 1;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* bytes = nullptr;
+    XGetWindowProperty(dpy, win, property, 0, 1, False, AnyPropertyType, &type, &format, &items,
+                       &after, &bytes);
+    if (bytes != nullptr)
+        XFree(bytes);
+    if (type != XInternAtom(dpy, "INCR", False)) {
+        std::fprintf(stderr, "x11_tool: the owner did not answer with INCR\n");
+        return 1;
+    }
+    // Deleting the notice asks for the first piece: the owner writes it into the grab.
+    XDeleteProperty(dpy, win, property);
+    XGrabServer(dpy);
+    XSync(dpy, False);
+    std::printf("grabbed\n");
+    std::fflush(stdout);
+    sleep(static_cast<unsigned>(seconds));
+    XUngrabServer(dpy);
+    XSync(dpy, False);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const bool many = argc >= 3 && std::strcmp(argv[1], "multiple") == 0;
-    if (argc != 3 && !many) {
+    const bool forge = argc == 2 && std::strcmp(argv[1], "forge-clear") == 0;
+    if (argc != 3 && !many && !forge) {
         std::fprintf(stderr, "usage: x11_tool close WINDOW | shot FILE.ppm | multiple TARGET... | "
-                             "settle WINDOW | bind TEXT\n");
+                             "forge-clear | grab-incr SECONDS | settle WINDOW | bind TEXT\n");
         return 2;
     }
     Display* dpy = XOpenDisplay(nullptr);
@@ -315,6 +378,10 @@ int main(int argc, char** argv)
         rc = screenshot(dpy, argv[2]);
     else if (cmd == "multiple")
         rc = multiple(dpy, argc - 2, argv + 2);
+    else if (cmd == "forge-clear")
+        rc = forgeClear(dpy);
+    else if (cmd == "grab-incr")
+        rc = grabDuringIncr(dpy, argv[2]);
     else if (cmd == "settle")
         rc = settle(dpy, argv[2]);
     else if (cmd == "bind")

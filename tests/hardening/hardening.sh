@@ -6,7 +6,9 @@
 #
 # elf: position independent, full RELRO (GNU_RELRO and BIND_NOW), a stack that is not
 #      executable, the stack protector's canary check, and with --assertions the C++ library's
-#      bounds checks. Stack clash protection and _FORTIFY_SOURCE leave no mark in a program whose
+#      bounds checks. Stack clash protection, control-flow protection (x86: its IBT and SHSTK
+#      marks stay in a program only where every object linked in has them, the C library's
+#      start files too) and _FORTIFY_SOURCE leave no sure mark in a program whose
 #      calls have no size known at compile time, so they are read from the compile commands of
 #      the build, for every source compiled; fortified calls found in the programs are counted.
 # pe:  ASLR (DYNAMIC_BASE), high-entropy ASLR, NX and the stack protector's canary check (read
@@ -43,6 +45,7 @@ check_elf() { # PROGRAM ASSERTIONS
 
 check_compile_commands() { # FILE FORTIFY
     local commands="$1" count missing before=$failures flags=(-fstack-protector-strong -fstack-clash-protection)
+    [[ "$(uname -m)" == x86_64 ]] && flags+=(-fcf-protection)
     [[ "$2" == yes ]] && flags+=(-D_FORTIFY_SOURCE=3)
     count="$(grep -c '"command"' "$commands" || true)"
     ((count > 0)) || { fail "$commands: no compile commands"; return; }

@@ -31,7 +31,8 @@ for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 libway
     [[ ", $depends," == *", $lib "* || ", $depends," == *", $lib,"* ]] || fail "Depends lacks $lib: $depends"
 done
 # wl-clipboard: wl-copy keeps the copied text on a Wayland desktop once the program has ended.
-for recommended in fonts-noto-cjk fonts-noto-color-emoji wl-clipboard qt6-translations-l10n; do
+# libc-l10n: the system's words in a report are glibc's, in Japanese only with its messages.
+for recommended in fonts-noto-cjk fonts-noto-color-emoji libc-l10n wl-clipboard qt6-translations-l10n; do
     [[ ", $recommends," == *", $recommended,"* ]] || fail "Recommends lacks $recommended: $recommends"
 done
 

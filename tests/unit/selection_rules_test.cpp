@@ -80,6 +80,55 @@ TEST(Incr, PiecesCoverTheDataOnceThenAnEmptyPieceEnds)
     }
 }
 
+TEST(Latin1, MadePieceByPieceFromTheOneUtf8Text)
+{
+    // é and ÿ take two bytes of UTF-8 and one of Latin-1: a piece never holds half of one.
+    const std::string utf8 = "caf\xC3\xA9 \xC3\xBF!";
+    EXPECT_EQ(latin1Size(utf8), 7u);
+    EXPECT_EQ(latin1Size("\xE3\x81\x82"), std::nullopt);
+    EXPECT_EQ(latin1Size(""), 0u);
+
+    struct Case {
+        std::size_t chunk;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {3, {"caf", "\xE9 \xFF", "!", ""}},
+        {4, {"caf\xE9", " \xFF!", ""}},
+        {100, {"caf\xE9 \xFF!", ""}},
+    };
+    for (const auto& c : cases) {
+        IncrTransfer transfer(utf8, c.chunk, TextForm::Latin1);
+        std::vector<std::string> pieces;
+        while (!transfer.finished())
+            pieces.emplace_back(transfer.next());
+        EXPECT_EQ(pieces, c.pieces) << c.chunk;
+    }
+
+    // A prefix stops before a character STRING cannot carry.
+    std::string out;
+    EXPECT_EQ(latin1Prefix("ab\xE3\x81\x82", 10, out), 2u);
+    EXPECT_EQ(out, "ab");
+}
+
+TEST(Multiple, AnsweredWholeOrRefusedWhole)
+{
+    // Under a core-size server one answer carries 65,529 atoms: far more than 600 pairs.
+    EXPECT_EQ(multipleReadItems(maxPropertyBytes(65535)), (65535u * 4 - 24) / 4);
+    EXPECT_TRUE(multipleAnswerable(1200, 0));  // 600 pairs, all read
+    EXPECT_TRUE(multipleAnswerable(0, 0));
+    EXPECT_FALSE(multipleAnswerable(1201, 0)); // half a pair
+    EXPECT_FALSE(multipleAnswerable(65528, 8)); // more than one answer can write back
+}
+
+TEST(SelectionClear, OnlyTheServersWordEndsTheKeeper)
+{
+    EXPECT_TRUE(clipboardLost(false, false));  // the server's: another client took it
+    EXPECT_TRUE(clipboardLost(false, true));
+    EXPECT_FALSE(clipboardLost(true, true));   // forged by a client while the keeper owns it
+    EXPECT_TRUE(clipboardLost(true, false));   // forged, but the clipboard is gone all the same
+}
+
 TEST(TextFrame, RoundTripsAndRefusesAnythingButOneWholeFrame)
 {
     for (const std::string& text : {std::string(), std::string("(^_^)"), std::string("two\nlines\n"), std::string(100'000, '\xE3')})
@@ -96,6 +145,14 @@ TEST(TextFrame, RoundTripsAndRefusesAnythingButOneWholeFrame)
     };
     for (const auto input : broken)
         EXPECT_FALSE(unframeText(input).has_value()) << input;
+
+    // The length line alone, as the keeper reads it before the text.
+    EXPECT_EQ(frameLength("104857600"), 104857600u);
+    EXPECT_EQ(frameLength("0"), 0u);
+    EXPECT_EQ(frameLength(std::string(maxFrameHeader - 1, '9')), std::nullopt); // overflows
+    EXPECT_EQ(frameLength(std::string(maxFrameHeader, '1')), std::nullopt);
+    EXPECT_EQ(frameLength(""), std::nullopt);
+    EXPECT_EQ(frameLength("12 "), std::nullopt);
 }
 
 } // namespace

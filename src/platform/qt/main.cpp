@@ -1,9 +1,12 @@
 #include <QApplication>
 
 #include "app/startup.h"
+#include "platform/qt/ending_signals.h"
 #include "platform/qt/qt_platform.h"
 
-int main(int argc, char* argv[])
+namespace {
+
+int runProgram(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zembrel"));
@@ -12,4 +15,12 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(ZEMBREL_APP_ID));
     zembrel::platform::qt::QtPlatform platform;
     return zembrel::app::run(platform);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Once the QApplication is gone, and with it what Qt hands to a clipboard manager.
+    return zembrel::platform::qt::endAsSignalled(runProgram(argc, argv));
 }

@@ -1,8 +1,10 @@
 #include "platform/qt/qt_platform.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include "platform/qt/clipboard_handover.h"
+#include "platform/qt/ending_signals.h"
 #include "platform/qt/qt_window.h"
 
 namespace zembrel::platform::qt {
@@ -11,14 +13,29 @@ std::unique_ptr<Window> QtPlatform::createWindow(const WindowLayout& layout)
 {
     auto window = std::make_unique<QtWindow>(layout);
     system_.setReportParent(window->widget());
+    window_ = window->widget();
     return window;
 }
 
 int QtPlatform::run()
 {
+    const EndingSignals ending([this] { closeOnSignal(); });
     const int status = QApplication::exec();
     keepClipboardAfterExit();
     return status;
+}
+
+// A signal that asks the program to end does what the close box does, so that both take the
+// same way out. A report open in front waits for nobody: it closes as its OK would, and the
+// window's close request then ends the program once the handler behind the report is done.
+void QtPlatform::closeOnSignal()
+{
+    for (auto* widget : QApplication::topLevelWidgets()) {
+        if (widget != window_ && widget->isVisible())
+            widget->close();
+    }
+    if (window_ != nullptr)
+        window_->close();
 }
 
 } // namespace zembrel::platform::qt

@@ -3,6 +3,8 @@
 #include "platform/platform.h"
 #include "platform/qt/qt_system.h"
 
+class QWidget;
+
 namespace zembrel::platform::qt {
 
 // The Qt 6 Widgets backend; a QApplication must exist for its whole life.
@@ -13,7 +15,10 @@ public:
     int run() override;
 
 private:
+    void closeOnSignal();
+
     QtSystem system_;
+    QWidget* window_ = nullptr;
 };
 
 } // namespace zembrel::platform::qt
