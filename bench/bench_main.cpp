@@ -28,7 +28,9 @@
 
 #include "list_generator.h"
 #include "load_child.h"
+#include "outside_loads.h"
 #include "process.h"
+#include "rich_lists.h"
 #include "stats.h"
 #include "table.h"
 #include "x11_startup.h"
@@ -113,28 +115,52 @@ double mebibytes(double bytes) { return bytes / (1024.0 * 1024.0); }
 
 struct Encoding {
     const char* name;
+    const char* prefix; // of its files' names
     std::vector<std::string> iconvCommand; // the file's path follows
     const char* iconvText;
-    double firstGoal;
-    double repeatGoal;
+    std::optional<double> firstGoal;
+    std::optional<double> repeatGoal;
+    bool rich; // the lists people share, written by writeRichLists, at 1,000 and 1,000,000 lines only
+    const char* other; // the file loaded between repeats, and its lines
+    int otherLines;
 };
 
 const std::vector<Encoding>& encodings()
 {
     static const std::vector<Encoding> all{
-        {"CP932", {"iconv", "-f", "CP932", "-t", "UTF-8"}, "iconv CP932→UTF-8", 0.30, 0.20},
-        {"UTF-8", {"iconv", "-f", "UTF-8", "-t", "UTF-16LE"}, "iconv UTF-8→UTF-16LE", 0.40, 0.30},
+        {"CP932", "cp932", {"iconv", "-f", "CP932", "-t", "UTF-8"}, "iconv CP932→UTF-8", 0.30, 0.20, false,
+         "other.txt", 3},
+        {"UTF-8", "utf8", {"iconv", "-f", "UTF-8", "-t", "UTF-16LE"}, "iconv UTF-8→UTF-16LE", 0.40, 0.30, false,
+         "other.txt", 3},
         // Notepad's "Unicode": the UTF-8 list's lines in UTF-16LE after its mark.
-        {"UTF-16", {"iconv", "-f", "UTF-16", "-t", "UTF-8"}, "iconv UTF-16→UTF-8", 0.40, 0.30},
+        {"UTF-16", "utf16", {"iconv", "-f", "UTF-16", "-t", "UTF-8"}, "iconv UTF-16→UTF-8", 0.40, 0.30, false,
+         "other.txt", 3},
+        {"rich CP932", "rich-cp932", {"iconv", "-f", "CP932", "-t", "UTF-8"}, "iconv CP932→UTF-8", 0.15,
+         std::nullopt, true, "rich-other-cp932.txt", static_cast<int>(kSmallLines)},
+        {"rich UTF-8", "rich-utf8", {"iconv", "-f", "UTF-8", "-t", "UTF-16LE"}, "iconv UTF-8→UTF-16LE", 0.30,
+         std::nullopt, true, "rich-other-utf8.txt", static_cast<int>(kSmallLines)},
     };
     return all;
 }
 
+const Encoding& encodingNamed(const std::string& name)
+{
+    for (const auto& encoding : encodings()) {
+        if (name == encoding.name)
+            return encoding;
+    }
+    throw std::logic_error("no encoding " + name);
+}
+
 std::string fileName(const Encoding& encoding, std::size_t lines)
 {
-    const std::string name = encoding.name;
-    return std::string(name == "CP932" ? "cp932" : name == "UTF-8" ? "utf8" : "utf16") + "-" + std::to_string(lines) +
-           ".txt";
+    return std::string(encoding.prefix) + "-" + std::to_string(lines) + ".txt";
+}
+
+// The sizes an encoding's lists are loaded at.
+bool loadedAt(const Encoding& encoding, std::size_t lines)
+{
+    return !encoding.rich || lines == kSmallLines || lines == kGoalLines;
 }
 
 std::string linesText(std::size_t lines)
@@ -153,6 +179,7 @@ std::string linesText(std::size_t lines)
 struct LoadResult {
     double first = 0;
     double repeat = 0;
+    double second = 0; // the process's second load, of another file
     double iconv = 0;
     double wc = 0;
     double aboveIdleBytes = 0;
@@ -170,13 +197,13 @@ LoadResult measureFile(const Options& options, const Encoding& encoding, std::si
                                          kLoadChild,
                                          fileName(encoding, lines),
                                          std::to_string(lines),
-                                         "other.txt",
-                                         "3",
+                                         encoding.other,
+                                         std::to_string(encoding.otherLines),
                                          "3"};
     // Fewer runs of the largest files: each takes seconds, and their spread is small.
     const int runs = lines > kGoalLines ? std::min(options.runs, 3) : options.runs;
     timeCommand(iconv); // the file into the page cache, as it is for every run after
-    std::vector<double> iconvRuns, wcRuns, firstRuns, repeatRuns, memoryRuns;
+    std::vector<double> iconvRuns, wcRuns, firstRuns, repeatRuns, secondRuns, memoryRuns;
     std::map<std::string, double> last;
     for (int run = 0; run < runs; ++run) {
         iconvRuns.push_back(timeCommand(iconv));
@@ -193,10 +220,11 @@ LoadResult measureFile(const Options& options, const Encoding& encoding, std::si
         }
         firstRuns.push_back(field(last, "first"));
         repeatRuns.push_back(field(last, "repeat"));
+        secondRuns.push_back(field(last, "second"));
         memoryRuns.push_back((field(last, "peak") - field(last, "idle")) * 1024.0);
     }
-    LoadResult result{median(firstRuns), median(repeatRuns), median(iconvRuns), median(wcRuns),
-                      median(memoryRuns), bytes};
+    LoadResult result{median(firstRuns), median(repeatRuns), median(secondRuns), median(iconvRuns),
+                      median(wcRuns),       median(memoryRuns), bytes};
     std::printf("  %s, %s lines, %.1f MiB: first load %.1f ms (last run: handler %.1f, rows to the view and"
                 " layout %.1f, paint %.1f, %.0f page faults), repeat %.1f ms, %s %.1f ms, wc -l %.1f ms,"
                 " memory above idle %.1f MiB\n",
@@ -223,46 +251,80 @@ std::uint64_t writeUtf16Copy(const std::string& utf8Path, const std::string& utf
     return static_cast<std::uint64_t>(out.size());
 }
 
-std::map<std::size_t, GeneratedList> writeAllLists(const Options& options)
+struct Generated {
+    std::map<std::size_t, GeneratedList> plain;
+    std::map<std::size_t, GeneratedList> rich;
+};
+
+Generated writeAllLists(const Options& options)
 {
     std::printf("Generating the lists (seed %llx)...\n", static_cast<unsigned long long>(kSeed));
     std::fflush(stdout);
-    std::map<std::size_t, GeneratedList> generated;
+    Generated generated;
     for (const auto lines : options.sizes) {
-        generated[lines] = writeLists(fileName(encodings()[0], lines), fileName(encodings()[1], lines), lines, kSeed);
+        auto& plain = generated.plain[lines];
+        plain = writeLists(fileName(encodings()[0], lines), fileName(encodings()[1], lines), lines, kSeed);
         const auto utf16Bytes = writeUtf16Copy(fileName(encodings()[1], lines), fileName(encodings()[2], lines));
-        std::printf("  %s lines: CP932 %.1f MiB, UTF-8 %.1f MiB, UTF-16 %.1f MiB\n", linesText(lines).c_str(),
-                    mebibytes(static_cast<double>(generated[lines].cp932Bytes)),
-                    mebibytes(static_cast<double>(generated[lines].utf8Bytes)), mebibytes(static_cast<double>(utf16Bytes)));
+        std::printf("  %s lines: CP932 %.1f MiB, UTF-8 %.1f MiB, UTF-16 %.1f MiB", linesText(lines).c_str(),
+                    mebibytes(static_cast<double>(plain.cp932Bytes)), mebibytes(static_cast<double>(plain.utf8Bytes)),
+                    mebibytes(static_cast<double>(utf16Bytes)));
+        if (loadedAt(encodingNamed("rich UTF-8"), lines)) {
+            auto& rich = generated.rich[lines];
+            rich = writeRichLists(fileName(encodingNamed("rich CP932"), lines),
+                                  fileName(encodingNamed("rich UTF-8"), lines), lines, kSeed + 2);
+            std::printf("; rich: CP932 %.1f MiB, UTF-8 %.1f MiB", mebibytes(static_cast<double>(rich.cp932Bytes)),
+                        mebibytes(static_cast<double>(rich.utf8Bytes)));
+        }
+        std::printf("\n");
     }
     writeLists("other.txt", "other-utf8.txt", 3, kSeed + 1);
+    writeRichLists("rich-other-cp932.txt", "rich-other-utf8.txt", kSmallLines, kSeed + 3);
     return generated;
 }
 
 // The Windows figure, measured by scripts/bench before this program runs (it needs the Windows
 // build and the Windows tests' Wine session): zembrel.exe's first load of the million-line CP932
 // list, each run after a run of iconv on the same file.
-Row wineRow(const Options& options)
+// And the folder figure, measured the same way: opening a folder of 50,000 list files from the
+// folder above in a fresh zembrel.exe, each run after a run of ls -l on the folder.
+std::vector<Row> wineRows(const Options& options)
 {
-    const std::string figure = "Wine, CP932, 1,000,000 lines, first load (ms)";
-    std::vector<double> wine, iconv;
+    std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> runs;
     // The script's other lines say how the session went.
     std::ifstream results(options.wineResults.toStdString());
     std::string line;
     while (std::getline(results, line)) {
         std::istringstream words(line);
         std::string word1, word2;
-        double load = 0, reference = 0;
-        if (words >> word1 >> load >> word2 >> reference && word1 == "wine" && word2 == "iconv") {
-            wine.push_back(load);
-            iconv.push_back(reference);
+        double value = 0, reference = 0;
+        if (words >> word1 >> value >> word2 >> reference) {
+            runs[word1].first.push_back(value);
+            runs[word1].second.push_back(reference);
         }
     }
-    if (wine.empty())
-        return Row{figure, "not measured", "iconv CP932→UTF-8", std::nullopt, "≤ 0.40", std::nullopt};
-    std::printf("\nUnder Wine (%zu fresh starts): first load %.1f ms, iconv %.1f ms\n", wine.size(), median(wine),
-                median(iconv));
-    return ratioRow(figure, median(wine), "iconv CP932→UTF-8", median(iconv), 0.40);
+    std::vector<Row> rows;
+    const struct {
+        const char* key;
+        std::string figure;
+        const char* reference;
+        double goal;
+    } figures[] = {
+        {"wine", "Wine, CP932, 1,000,000 lines, first load (ms)", "iconv CP932→UTF-8", 0.40},
+        {"wine-folder", "Wine, a folder of 50,000 list files, opened (ms)", "ls -l", 1.0},
+    };
+    for (const auto& figure : figures) {
+        const auto found = runs.find(figure.key);
+        if (found == runs.end()) {
+            rows.push_back(Row{figure.figure, "not measured", figure.reference, std::nullopt,
+                               format("≤ %.2f", figure.goal), std::nullopt});
+            continue;
+        }
+        const auto& [values, references] = found->second;
+        std::printf("\nUnder Wine (%zu fresh starts): %s %.1f ms, %s %.1f ms\n", values.size(),
+                    figure.figure.c_str(), median(values), figure.reference, median(references));
+        rows.push_back(ratioRow(figure.figure, median(values), figure.reference, median(references), figure.goal));
+    }
+    return rows;
 }
 
 int runBenchmark(const Options& options)
@@ -295,10 +357,28 @@ int runBenchmark(const Options& options)
     std::map<std::pair<std::string, std::size_t>, LoadResult> loads;
     for (const auto lines : options.sizes) {
         for (const auto& encoding : encodings()) {
+            if (!loadedAt(encoding, lines))
+                continue;
             const auto bytes = static_cast<double>(QFileInfo(QString::fromStdString(fileName(encoding, lines))).size());
             loads[{encoding.name, lines}] = measureFile(options, encoding, lines, bytes);
         }
     }
+
+    std::vector<std::string> outsideFiles;
+    for (const char* name : {"rich UTF-8", "rich CP932"}) {
+        for (const auto lines : options.sizes) {
+            if (loadedAt(encodingNamed(name), lines))
+                outsideFiles.push_back(fileName(encodingNamed(name), lines));
+        }
+    }
+    std::printf("\nFirst loads from outside on Xvfb: a fresh process, a click (XTest) on the file's row half a\n"
+                "second after the window shows, until the X server drew the entry list (XDamage); against a\n"
+                "plain Qt program that reads, decodes and shows the file in a uniform list view; interleaved,\n"
+                "medians of %d\n",
+                options.runs);
+    std::fflush(stdout);
+    const auto outside = measureOutsideLoads(outsideFiles, ZEMBREL_PROGRAM, bare.toStdString(),
+                                             dir.filePath(QStringLiteral("outside")).toStdString(), options.runs);
 
     std::optional<std::map<std::string, double>> keys;
     const std::size_t keyLines = std::min(kGoalLines, options.sizes.back());
@@ -379,6 +459,8 @@ int runBenchmark(const Options& options)
     std::vector<Row> table;
     for (const auto& encoding : encodings()) {
         for (const auto lines : options.sizes) {
+            if (!loadedAt(encoding, lines))
+                continue;
             const auto& load = loads.at({encoding.name, lines});
             const bool goalSize = lines == kGoalLines;
             const std::string what = std::string(encoding.name) + ", " + linesText(lines) + " lines, ";
@@ -390,23 +472,50 @@ int runBenchmark(const Options& options)
             std::optional<double> firstGoal;
             if (goalSize)
                 firstGoal = encoding.firstGoal;
-            else if (lines == kSmallLines)
+            else if (lines == kSmallLines && !encoding.rich)
                 firstGoal = 2.0;
             table.push_back(ratioRow(what + "first load (ms)", load.first, encoding.iconvText, load.iconv, firstGoal));
             table.push_back(ratioRow(what + "repeat load (ms)", load.repeat, encoding.iconvText, load.iconv,
-                                     goalSize ? std::optional<double>(encoding.repeatGoal) : std::nullopt));
+                                     goalSize ? encoding.repeatGoal : std::nullopt));
+            if (encoding.rich && lines == kSmallLines) {
+                table.push_back(ratioRow(what + "first load (ms)", load.first,
+                                         "second load, another such file", load.second,
+                                         std::string(encoding.name) == "rich UTF-8" ? std::optional(1.5)
+                                                                                   : std::nullopt));
+            }
             if (goalSize) {
                 table.push_back(ratioRow(what + "first load (ms)", load.first, "wc -l", load.wc, std::nullopt));
                 table.push_back(ratioRow(what + "memory above idle (MiB)", mebibytes(load.aboveIdleBytes),
                                          "the file's size " + format("%.1f", mebibytes(load.bytes)),
-                                         mebibytes(load.bytes), 1.4));
+                                         mebibytes(load.bytes), encoding.rich ? 1.30 : 1.4));
+                if (encoding.rich && loadedAt(encoding, kSmallLines) &&
+                    std::find(options.sizes.begin(), options.sizes.end(), kSmallLines) != options.sizes.end()) {
+                    // What a load adds whatever its size: the fonts its first paint loaded, and
+                    // the allocator's and Qt's fixed costs, as the 1,000-line load shows them.
+                    const auto& small = loads.at({encoding.name, kSmallLines});
+                    table.push_back(ratioRow(what + "of which fixed: the first paint's fonts (MiB)",
+                                             mebibytes(small.aboveIdleBytes),
+                                             "above idle after 1,000 lines", mebibytes(load.aboveIdleBytes),
+                                             std::nullopt));
+                }
+            }
+            if (encoding.rich) {
+                const auto found = outside.find(fileName(encoding, lines));
+                if (found != outside.end()) {
+                    const bool utf8Small = lines == kSmallLines && std::string(encoding.name) == "rich UTF-8";
+                    table.push_back(ratioRow(what + "first load from outside (ms)", found->second.zembrel,
+                                             "plain Qt program", found->second.plainQt,
+                                             utf8Small ? std::optional(0.5) : std::nullopt));
+                    table.push_back(ratioRow(what + "first load from outside (ms)", found->second.zembrel,
+                                             encoding.iconvText, load.iconv, firstGoal));
+                }
             }
         }
         // Linear: a first load costs as much per byte at the largest size loaded as at the one
         // below it (a million lines when more were loaded).
         std::vector<std::size_t> loaded;
         for (const auto lines : options.sizes) {
-            if (!loads.at({encoding.name, lines}).refused && lines >= 100'000)
+            if (loadedAt(encoding, lines) && !loads.at({encoding.name, lines}).refused && lines >= 100'000)
                 loaded.push_back(lines);
         }
         if (loaded.size() >= 2) {
@@ -431,9 +540,10 @@ int runBenchmark(const Options& options)
                                  folder.ls, 1.0));
         table.push_back(ratioRow("a folder of " + what + ", opened (ms)", folder.open, "ls -l", folder.ls, 1.0));
     }
-    table.push_back(wineRow(options));
+    for (auto& row : wineRows(options))
+        table.push_back(std::move(row));
     table.push_back(ratioRow("start-up to painted pixels on Xvfb (ms)", median(zembrelStarts), "bare window",
-                             median(bareStarts), 1.10));
+                             median(bareStarts), 1.05));
     printTable(table);
     std::printf("\nMedians. Loads run from the file's selection to the entries painted, on the offscreen platform;\n"
                 "a first load is the first in a fresh process. Memory is the peak resident size of that load\n"

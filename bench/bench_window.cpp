@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "app/startup.h"
+#include "platform/qt/qt_list_fonts.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_window.h"
 #include "stats.h"
@@ -59,6 +60,10 @@ BenchWindow::BenchWindow()
     // The first paint and whatever start-up queued, out of the way of the first measurement.
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
+    // And what the program does once it is painted, before a person could click: it loads the
+    // lists' fallback fonts then.
+    while (!platform::qt::listFontsLoaded() && millisecondsSince(start) < 10'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (!report_.isEmpty())
         throw std::runtime_error("the window reported: " + report_.toStdString());
 }

@@ -1,5 +1,7 @@
 #include "list_generator.h"
 
+#include "generator_io.h"
+
 #include <iconv.h>
 
 #include <array>
@@ -15,27 +17,6 @@
 namespace zembrel::bench {
 
 namespace {
-
-// splitmix64: its output is fixed by its definition, unlike std::uniform_int_distribution's,
-// which differs between standard libraries.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-
-    std::uint64_t next() noexcept
-    {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-        return z ^ (z >> 31);
-    }
-
-    // 0 <= result < bound; the modulo bias is far below anything a benchmark could notice.
-    std::size_t below(std::size_t bound) noexcept { return static_cast<std::size_t>(next() % bound); }
-
-private:
-    std::uint64_t state_;
-};
 
 // One pick of the generator: a character, or a whole emoticon, already in CP932.
 struct Piece {
@@ -64,20 +45,6 @@ constexpr std::array<std::string_view, 18> kEmoticons{
 constexpr std::array<std::string_view, 16> kWords{
     "thanks ", "see you ", "good ", "morning ", "lol ", "OK ", "nice ", "party ",
     "yes ", "no ", "again ", "2024 ", "#1 ", "cat ", "tea ", "wow! "};
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 std::size_t countCharacters(std::string_view utf8)
 {
@@ -167,57 +134,6 @@ LineKind makeKind(std::vector<Category> categories, std::size_t minCharacters, s
         kind.totalWeight += category.weight;
     return kind;
 }
-
-class FileCloser {
-public:
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-
-class Output {
-public:
-    explicit Output(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb"))
-    {
-        if (!file_)
-            throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
-        buffer_.reserve(kFlushAt + 4096);
-    }
-
-    void append(std::string_view bytes)
-    {
-        buffer_ += bytes;
-        if (buffer_.size() >= kFlushAt)
-            flush();
-    }
-
-    std::uint64_t finish()
-    {
-        flush();
-        if (std::fflush(file_.get()) != 0)
-            fail();
-        return written_;
-    }
-
-private:
-    static constexpr std::size_t kFlushAt = std::size_t{1} << 20;
-
-    void flush()
-    {
-        if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_.get()) != buffer_.size())
-            fail();
-        written_ += buffer_.size();
-        buffer_.clear();
-    }
-
-    [[noreturn]] void fail() const
-    {
-        throw std::runtime_error("cannot write " + path_ + ": " + std::strerror(errno));
-    }
-
-    std::string path_;
-    std::unique_ptr<std::FILE, FileCloser> file_;
-    std::string buffer_;
-    std::uint64_t written_ = 0;
-};
 
 } // namespace
 

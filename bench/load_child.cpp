@@ -135,9 +135,12 @@ int runLoadChild(const QString& file, int rows, const QString& other, int otherR
         throw std::runtime_error("cannot read or reset the peak in /proc/self/status");
 
     std::vector<double> again;
+    double second = 0;
     for (int run = 0; run < repeats; ++run) {
         // Another file first, so that each timed selection loads afresh.
-        loadOnce(window, other, otherRows);
+        const double otherTime = loadOnce(window, other, otherRows).total;
+        if (run == 0)
+            second = otherTime;
         again.push_back(loadOnce(window, file, rows).total);
     }
     print("idle", static_cast<double>(*idle));
@@ -148,6 +151,7 @@ int runLoadChild(const QString& file, int rows, const QString& other, int otherR
     print("paint", first.paint);
     print("faults", static_cast<double>(done.ru_minflt - before.ru_minflt));
     print("repeat", again.empty() ? 0.0 : median(again));
+    print("second", second);
     return 0;
 }
 

@@ -10,7 +10,8 @@ namespace zembrel::bench {
 // Shows the real window on the current folder, loads file (rows entries) once and prints its
 // time ("first", with "handler", "layout" and "paint" parts), the resident memory before it
 // ("idle") and at its peak ("peak", KiB), and the page faults it took ("faults"). Then loads
-// other (otherRows entries) and file again, repeats times, and prints the median ("repeat").
+// other (otherRows entries) and file again, repeats times, and prints the median ("repeat") and
+// the time of the first load of other, the process's second load ("second").
 // When the program refuses file with a report, prints "refused 1" and nothing else.
 int runLoadChild(const QString& file, int rows, const QString& other, int otherRows, int repeats);
 

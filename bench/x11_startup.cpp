@@ -2,9 +2,12 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/extensions/XTest.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -27,6 +30,22 @@ constexpr std::size_t kPaintedColours = 3;
 // Never exits the bench on a protocol error (a window gone between two requests); the caller
 // notices the failed request instead.
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// Adds the colours of the pixels of a rectangle of window to colours.
+void addColours(Display* display, Window window, int x, int y, int width, int height, std::set<unsigned long>& colours)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column)
+            colours.insert(XGetPixel(image, column, row));
+    }
+    XDestroyImage(image);
+}
 
 } // namespace
 
@@ -90,7 +109,7 @@ PrivateXvfb::~PrivateXvfb()
         stopProcess(serverPid_);
 }
 
-double PrivateXvfb::timeToPaintedPixels(const std::vector<std::string>& argv)
+PrivateXvfb::Shown PrivateXvfb::startUntilPainted(const std::vector<std::string>& argv)
 {
     Display* const display = connection_->display;
     // Whatever an earlier run left in the queue is not this run's.
@@ -117,21 +136,85 @@ double PrivateXvfb::timeToPaintedPixels(const std::vector<std::string>& argv)
             break;
         // Three rows across the window: together they cross every control.
         std::set<unsigned long> colours;
-        for (const int row : {attributes.height / 4, attributes.height / 2, attributes.height * 3 / 4}) {
-            XImage* image = XGetImage(display, window, 0, row, static_cast<unsigned>(attributes.width), 1,
-                                      AllPlanes, ZPixmap);
-            if (image == nullptr)
-                continue;
-            for (int x = 0; x < attributes.width; ++x)
-                colours.insert(XGetPixel(image, x, 0));
-            XDestroyImage(image);
-        }
+        for (const int row : {attributes.height / 4, attributes.height / 2, attributes.height * 3 / 4})
+            addColours(display, window, 0, row, attributes.width, 1, colours);
         if (colours.size() >= kPaintedColours)
             painted = millisecondsSince(start);
     }
-    stopProcess(pid);
-    if (painted < 0)
+    if (painted < 0) {
+        stopProcess(pid);
         throw std::runtime_error(argv.front() + " showed no painted window on Xvfb");
+    }
+    return Shown{pid, window, painted};
+}
+
+double PrivateXvfb::timeToPaintedPixels(const std::vector<std::string>& argv)
+{
+    const Shown shown = startUntilPainted(argv);
+    stopProcess(shown.pid);
+    return shown.ms;
+}
+
+double PrivateXvfb::timeClickToEntries(const std::vector<std::string>& argv, const ListClick& click)
+{
+    Display* const display = connection_->display;
+    int damageEvents = 0, damageErrors = 0, xtest = 0, major = 0, minor = 0;
+    if (!XDamageQueryExtension(display, &damageEvents, &damageErrors) ||
+        !XTestQueryExtension(display, &xtest, &damageErrors, &major, &minor))
+        throw std::runtime_error("Xvfb has no DAMAGE or XTEST extension");
+    const Shown shown = startUntilPainted(argv);
+    ::usleep(static_cast<useconds_t>(click.settleMs) * 1000);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, shown.window, &attributes) == 0) {
+        stopProcess(shown.pid);
+        throw std::runtime_error(argv.front() + ": its window went away");
+    }
+    // The window may be shown at another scale than the layout's 96 dpi.
+    const double scale = static_cast<double>(attributes.width) / click.clientWidth;
+    const auto scaled = [scale](int value) { return static_cast<int>(value * scale); };
+    const Box list{scaled(click.entryList.left), scaled(click.entryList.top), scaled(click.entryList.width),
+                   scaled(click.entryList.height)};
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, shown.window, DefaultRootWindow(display),
+                          scaled(click.fileList.left + click.fileList.width / 4), scaled(click.fileList.top + 9),
+                          &rootX, &rootY, &child);
+    const Damage damage = XDamageCreate(display, shown.window, XDamageReportRawRectangles);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, 0);
+    XSync(display, False);
+    XDamageSubtract(display, damage, None, None);
+    XSync(display, True); // the damage of the time before the click is not the click's
+    const auto start = Clock::now();
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XTestFakeButtonEvent(display, 1, False, 0);
+    XFlush(display);
+    double painted = -1;
+    // The inside of the list, past its frame, over its first rows.
+    const int inset = std::max(3, scaled(3));
+    const int rows = std::min(list.height - 2 * inset, scaled(60));
+    while (painted < 0 && millisecondsSince(start) < kLimitMs) {
+        if (XPending(display) == 0) {
+            pollfd waiting{ConnectionNumber(display), POLLIN, 0};
+            ::poll(&waiting, 1, 5);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != damageEvents + XDamageNotify)
+            continue;
+        const auto& area = reinterpret_cast<const XDamageNotifyEvent&>(event).area;
+        if (area.x >= list.left + list.width || area.x + area.width <= list.left ||
+            area.y >= list.top + list.height || area.y + area.height <= list.top)
+            continue;
+        std::set<unsigned long> colours;
+        addColours(display, shown.window, list.left + inset, list.top + inset, list.width - 2 * inset, rows, colours);
+        if (colours.size() >= 2)
+            painted = millisecondsSince(start);
+    }
+    XDamageDestroy(display, damage);
+    stopProcess(shown.pid);
+    if (painted < 0)
+        throw std::runtime_error(argv.front() + ": the entry list was never drawn after the click");
     return painted;
 }
 

@@ -112,6 +112,55 @@ void LineStarts::append(LineStarts&& later)
     later.size_ = 0;
 }
 
+// Appends line starts to a LineStarts with the last block's place held in locals: a million
+// short lines cost a store each, not a look at the blocks each (a byte stored through a pointer
+// may change anything, so the compiler would read them again after every line). Its work is in
+// starts once it is gone.
+class LineStartsWriter {
+public:
+    explicit LineStartsWriter(LineStarts& starts) noexcept : starts_(starts) { take(); }
+    ~LineStartsWriter() { starts_.size_ += written_; }
+    LineStartsWriter(const LineStartsWriter&) = delete;
+    LineStartsWriter& operator=(const LineStartsWriter&) = delete;
+
+    void add(std::uint64_t offset, unsigned char first)
+    {
+        if (written_ == room_ || offset - base_ > std::numeric_limits<std::uint32_t>::max()) {
+            starts_.size_ += written_;
+            written_ = 0;
+            starts_.push_back(offset, first); // a new block, or the error
+            take();
+            return;
+        }
+        offsets_[written_] = static_cast<std::uint32_t>(offset - base_);
+        firsts_[written_] = first;
+        ++written_;
+    }
+
+private:
+    // The room left in the last block.
+    void take() noexcept
+    {
+        const std::size_t at = starts_.size_ & (LineStarts::kBlockSize - 1);
+        if (at == 0) {
+            room_ = 0; // the next line starts a block of its own
+            return;
+        }
+        auto& block = starts_.blocks_.back();
+        base_ = block.base;
+        offsets_ = block.offsets.get() + at;
+        firsts_ = block.firsts.get() + at;
+        room_ = LineStarts::kBlockSize - at;
+    }
+
+    LineStarts& starts_;
+    std::uint64_t base_ = 0;
+    std::uint32_t* offsets_ = nullptr;
+    unsigned char* firsts_ = nullptr;
+    std::size_t room_ = 0;
+    std::size_t written_ = 0;
+};
+
 namespace {
 
 // Adds to starts the start of each line that begins in bytes[begin, end) past begin, reading
@@ -122,7 +171,8 @@ void addStartsWithin(std::string_view bytes, std::size_t begin, std::size_t end,
     // A line ends just past each LF, and just past each CR that no LF follows. The byte a line
     // starts with is next to the line end just found, so it costs no extra trip to memory.
     const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto add = [&](std::size_t start) { starts.push_back(start, data[start]); };
+    LineStartsWriter writer(starts);
+    const auto add = [&](std::size_t start) { writer.add(start, data[start]); };
     std::size_t at = begin;
     for (; at + 8 < end; at += 8) {
         const std::uint64_t word = load(data + at);

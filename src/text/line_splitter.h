@@ -36,6 +36,9 @@ public:
     void append(LineStarts&& later);
 
 private:
+    // Writes the lines found by the search straight into the last block.
+    friend class LineStartsWriter;
+
     static constexpr std::size_t kBlockBits = 16;
     static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
 

@@ -195,53 +195,103 @@ std::size_t stretchStart(std::string_view bytes, std::size_t at) noexcept
     return at;
 }
 
+// Sixteen bytes at a time, as the compiler's vector extension gives them to any target (on x86
+// the baseline SSE2 instructions), with no target switch in the source. Taken as signed, the
+// bytes 0x80 to 0xFF compare in their order, below every ASCII byte.
+typedef signed char Bytes16 __attribute__((vector_size(16)));
+
+Bytes16 splat(int value) noexcept
+{
+    return Bytes16{} + static_cast<signed char>(static_cast<unsigned char>(value));
+}
+
+Bytes16 load16(const unsigned char* p) noexcept
+{
+    Bytes16 bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return bytes;
+}
+
+bool anySet(Bytes16 bytes) noexcept
+{
+    std::uint64_t words[2];
+    std::memcpy(words, &bytes, sizeof words);
+    return (words[0] | words[1]) != 0;
+}
+
+// Non-zero bytes where the 16 bytes at p break UTF-8, given the three bytes before them. Each
+// byte must be a continuation byte exactly when a lead byte 1, 2 or 3 places before asks for one;
+// no sequence starts with C0, C1 or F5 to FF; and the second byte after E0, ED, F0 and F4 lies in
+// the narrower range that rules out overlong forms, surrogates and values above U+10FFFF (where
+// it is no continuation byte at all, the first rule has said so). The bytes before come from
+// loads that start 1, 2 and 3 bytes earlier, which cost no more than one.
+Bytes16 blockErrors(const unsigned char* p) noexcept
+{
+    const Bytes16 current = load16(p);
+    const Bytes16 p1 = load16(p - 1);
+    const Bytes16 p2 = load16(p - 2);
+    const Bytes16 p3 = load16(p - 3);
+    const Bytes16 wanted = ((p1 & splat(0xC0)) == splat(0xC0)) | ((p2 & splat(0xE0)) == splat(0xE0))
+        | ((p3 & splat(0xF0)) == splat(0xF0)); // C0, E0, F0 up
+    const Bytes16 continuation = current < splat(-0x40); // 80 to BF
+    // C0 and C1; F5 up, compared as unsigned with the high bit flipped.
+    const Bytes16 wrongLead = ((current & splat(0xFE)) == splat(0xC0)) | ((current ^ splat(0x80)) > splat(0x74));
+    const Bytes16 wrongSecond = ((p1 == splat(-0x20)) & (current < splat(-0x60)))  // E0 80..9F
+        | ((p1 == splat(-0x13)) & (current > splat(-0x61)))                        // ED A0..BF
+        | ((p1 == splat(-0x10)) & (current < splat(-0x70)))                        // F0 80..8F
+        | ((p1 == splat(-0x0C)) & (current > splat(-0x71)));                       // F4 90..BF
+    return (wanted ^ continuation) | wrongLead | wrongSecond;
+}
+
+// Whether bytes are valid UTF-8 that ends between characters.
+bool validWhole(const unsigned char* data, std::size_t size) noexcept
+{
+    // The first and the last blocks are checked in copies with zeros around them: nothing is
+    // open before the start, and a sequence the end cuts finds no continuation byte after it.
+    constexpr std::size_t kMargin = 3;
+    unsigned char edge[kMargin + 32] = {};
+    const std::size_t head = std::min<std::size_t>(size, 16);
+    std::memcpy(edge + kMargin, data, head);
+    Bytes16 errors = blockErrors(edge + kMargin);
+    std::size_t at = 16;
+    // Most input that is not UTF-8 shows it in its first bytes: the loop looks now and then.
+    constexpr std::size_t kLook = 4096;
+    while (at + 16 <= size) {
+        const std::size_t stop = std::min(size & ~std::size_t{15}, at + kLook);
+        for (; at < stop; at += 16)
+            errors |= blockErrors(data + at);
+        if (anySet(errors))
+            return false;
+    }
+    if (size >= 16) {
+        std::memset(edge, 0, sizeof edge);
+        std::memcpy(edge, data + at - kMargin, size - at + kMargin);
+        errors |= blockErrors(edge + kMargin);
+    } else {
+        errors |= blockErrors(edge + kMargin + 16);
+    }
+    return !anySet(errors);
+}
+
 // The validator's state after bytes, begun between characters.
 std::uint64_t stateAfter(std::string_view bytes) noexcept
 {
     const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.size() < 1024) {
-        std::uint64_t state = kAccept;
-        for (std::size_t at = 0; at < bytes.size() && state != kError; ++at)
-            state = (kTransitions[data[at]] >> state) & 63;
-        return state;
-    }
-    // The state machine's steps depend on each other, one byte after the other; four stretches
-    // that start between characters are independent, so they run side by side and the machine
-    // keeps four steps in flight. Each stretch but the last ends where a character starts, or
-    // at a fourth continuation byte in a row, which is wrong whatever comes before it: the
-    // input is in its state after the last stretch when every other one ends between
-    // characters, and invalid otherwise.
-    constexpr std::size_t kStretches = 4;
-    std::size_t bounds[kStretches + 1];
-    bounds[0] = 0;
-    for (std::size_t i = 1; i < kStretches; ++i)
-        bounds[i] = stretchStart(bytes, bytes.size() / kStretches * i);
-    bounds[kStretches] = bytes.size();
-    std::size_t common = bytes.size();
-    for (std::size_t i = 0; i < kStretches; ++i)
-        common = std::min(common, bounds[i + 1] - bounds[i]);
-    std::uint64_t state[kStretches] = {kAccept, kAccept, kAccept, kAccept};
-    // Most input that is not UTF-8 shows it in its first bytes: the loop looks up now and then.
-    constexpr std::size_t kLook = 4096;
-    for (std::size_t done = 0; done < common;) {
-        const std::size_t stop = std::min(common, done + kLook);
-        for (std::size_t at = done; at < stop; ++at) {
-            state[0] = (kTransitions[data[bounds[0] + at]] >> state[0]) & 63;
-            state[1] = (kTransitions[data[bounds[1] + at]] >> state[1]) & 63;
-            state[2] = (kTransitions[data[bounds[2] + at]] >> state[2]) & 63;
-            state[3] = (kTransitions[data[bounds[3] + at]] >> state[3]) & 63;
-        }
-        if (state[0] == kError || state[1] == kError || state[2] == kError || state[3] == kError)
-            return kError;
-        done = stop;
-    }
-    for (std::size_t i = 0; i < kStretches; ++i) {
-        for (std::size_t at = bounds[i] + common; at < bounds[i + 1]; ++at)
-            state[i] = (kTransitions[data[at]] >> state[i]) & 63;
-        if (i + 1 < kStretches && state[i] != kAccept)
+    std::size_t cut = 0;
+    if (bytes.size() >= 64) {
+        // A character starts at cut, among the last seven bytes (four continuation bytes in a
+        // row are wrong whatever comes before them): the bytes before it are valid and leave the
+        // machine between characters there, or the input is invalid; the machine does the rest.
+        cut = bytes.size() - 4;
+        for (int step = 0; step < 3 && isContinuation(data[cut]); ++step)
+            --cut;
+        if (isContinuation(data[cut]) || !validWhole(data, cut))
             return kError;
     }
-    return state[kStretches - 1];
+    std::uint64_t state = kAccept;
+    for (std::size_t at = cut; at < bytes.size() && state != kError; ++at)
+        state = (kTransitions[data[at]] >> state) & 63;
+    return state;
 }
 
 } // namespace

@@ -41,6 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at < bytes.size(); at += piece)
         pieces.emplace_back(bytes.substr(at, piece));
     fuzz::check(text::isValidUtf8(pieces) == valid, "the pieces joined differ from the whole");
+    // Pieces long enough to be checked 16 bytes at a time.
+    const std::size_t longPiece = piece * 5 + 40;
+    std::vector<text::Utf8Piece> longPieces;
+    for (std::size_t at = 0; at < bytes.size(); at += longPiece)
+        longPieces.emplace_back(bytes.substr(at, longPiece));
+    fuzz::check(text::isValidUtf8(longPieces) == valid, "the long pieces joined differ from the whole");
     // And one piece grown a part at a time, as it is read.
     text::Utf8Piece grown(bytes.substr(0, piece));
     for (std::size_t at = piece; at < bytes.size(); at += piece)

@@ -32,7 +32,7 @@ for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 libway
 done
 # wl-clipboard: wl-copy keeps the copied text on a Wayland desktop once the program has ended.
 # libc-l10n: the system's words in a report are glibc's, in Japanese only with its messages.
-for recommended in fonts-noto-cjk fonts-noto-color-emoji libc-l10n wl-clipboard qt6-translations-l10n; do
+for recommended in fonts-noto-cjk fonts-noto-color-emoji fonts-noto-ui-core libc-l10n wl-clipboard qt6-translations-l10n; do
     [[ ", $recommends," == *", $recommended,"* ]] || fail "Recommends lacks $recommended: $recommends"
 done
 

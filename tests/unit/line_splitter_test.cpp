@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <string>
@@ -171,6 +172,43 @@ TEST(LineStarts, AppendKeepsEveryOffsetAcrossBlocks)
         // Lines pushed after the join go on where it ended.
         starts.push_back(expected.back() + 100, 'z');
         ASSERT_EQ(starts[starts.size() - 1], expected.back() + 100);
+    }
+}
+
+// The search writes its lines into the last block until it is full: more lines than a block
+// holds, found at once and a part at a time with parts that end anywhere in a block, give every
+// offset and first byte that a byte by byte search gives.
+TEST(LineStarts, FindsTheLinesOfManyBlocksWithTheirFirstBytes)
+{
+    std::string bytes;
+    const char* const ends[] = {"\n", "\r", "\r\n"};
+    for (std::size_t i = 0; bytes.size() < 1'000'000; ++i) {
+        bytes.append(i % 7, static_cast<char>('a' + i % 26));
+        bytes += ends[i % 3];
+    }
+    std::vector<std::uint64_t> expected{0};
+    std::vector<unsigned char> firsts{static_cast<unsigned char>(bytes[0])};
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const bool end = bytes[at] == '\n' || (bytes[at] == '\r' && (at + 1 == bytes.size() || bytes[at + 1] != '\n'));
+        if (end && at + 1 < bytes.size()) {
+            expected.push_back(at + 1);
+            firsts.push_back(static_cast<unsigned char>(bytes[at + 1]));
+        }
+    }
+    expected.push_back(bytes.size());
+    firsts.push_back('\n');
+    ASSERT_GT(expected.size(), 3u * 65536);
+    const auto check = [&](const LineStarts& starts, const char* how) {
+        ASSERT_EQ(offsets(starts), expected) << how;
+        for (std::size_t i = 0; i < starts.size(); ++i)
+            ASSERT_EQ(starts.first(i), firsts[i]) << how << ", line " << i;
+    };
+    check(findLineStarts(bytes), "at once");
+    for (const std::size_t part : {std::size_t{1}, std::size_t{4093}, std::size_t{131072}, std::size_t{400001}}) {
+        LinePiece piece{0, findLineStartsWithin(bytes, 0, std::min(part, bytes.size()))};
+        for (std::size_t at = part; at < bytes.size(); at += part)
+            findMoreLineStarts(bytes, 0, at, std::min(at + part, bytes.size()), piece.within);
+        check(joinLineStarts(bytes, 0, std::span(&piece, 1)), "a part at a time");
     }
 }
 

@@ -40,6 +40,20 @@ const std::vector<ValidityCase> kValidity = {
     {"four cut by end", "ab\xF0\x9F\x98", false},
     {"ascii inside sequence", "\xE3\x41\x82", false},
     {"invalid after long valid run", "abcdefghijklmnopqrstuvwxyz\x80", false},
+    {"lowest after overlong three", "\xE0\xA0\x80", true},
+    {"lowest after overlong four", "\xF0\x90\x80\x80", true},
+    {"highest three", "\xEF\xBF\xBF", true},
+    {"highest two", "\xDF\xBF", true},
+    {"lowest two", "\xC2\x80", true},
+    {"emoji with zero width joiner", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x92\xBB", true},
+    {"combining mark", "e\xCC\x81", true},
+    {"lead after lead", "\xC3\xC3\xA9", false},
+    {"three cut by ascii", "\xE3\x81" "a", false},
+    {"four cut by lead", "\xF0\x9F\x98\xE3\x81\x82", false},
+    {"four continuations", "\xE3\x81\x82\x80\x80\x80\x80", false},
+    {"F4 then A0", "\xF4\xA0\x80\x80", false},
+    {"ED then C0", "\xED\xC0\x80", false},
+    {"F8 lead", "\xF8\x88\x80\x80\x80", false},
 };
 
 bool validInPieces(std::string_view bytes, std::size_t pieceSize)
@@ -94,6 +108,44 @@ TEST(Utf8Validator, JudgesLongInputWhereverTheCaseFalls)
             EXPECT_EQ(validInPieces(bytes, 1000), c.valid) << "at " << place << ", in pieces";
         }
     }
+}
+
+// Long input is checked 16 bytes at a time, with copies of the first and the last bytes: every
+// case holds at every place of those blocks, from the very start to the very end, in input
+// shorter and longer than what is checked that way, after ASCII and after multibyte text.
+TEST(Utf8Validator, JudgesEveryCaseAtEveryPlaceOfTheBlocks)
+{
+    const std::string ascii(80, 'a');
+    std::string mixed; // é, あ, 😀 and ASCII; a part of it is cut at the last character that fits
+    std::vector<std::size_t> starts;
+    const char* const characters[] = {"\xC3\xA9", "\xE3\x81\x82", "\xF0\x9F\x98\x80", "b"};
+    for (std::size_t i = 0; mixed.size() < 80; ++i) {
+        starts.push_back(mixed.size());
+        mixed += characters[i % 4];
+    }
+    const auto mixedPart = [&](std::size_t size) {
+        std::size_t cut = 0;
+        for (const std::size_t start : starts) {
+            if (start <= size)
+                cut = start;
+        }
+        return mixed.substr(0, cut);
+    };
+    std::size_t wrong = 0;
+    for (const auto& c : kValidity) {
+        for (std::size_t before = 0; before <= 70; ++before) {
+            for (std::size_t after = 0; after <= 70; ++after) {
+                for (const bool multibyte : {false, true}) {
+                    const std::string head = multibyte ? mixedPart(before) : ascii.substr(0, before);
+                    const std::string tail = multibyte ? mixedPart(after) : ascii.substr(0, after);
+                    const std::string bytes = head + c.bytes + tail;
+                    if (isValidUtf8(bytes) != c.valid && ++wrong <= 5)
+                        ADD_FAILURE() << c.name << " after " << head.size() << " bytes and before " << tail.size();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
 }
 
 // Checked in pieces (side by side in a large file) and joined: the verdict of the whole.

@@ -18,7 +18,7 @@ QtFileList::QtFileList(std::size_t control, QString pattern, QWidget* parent)
 {
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);
-    shapeRows(list_, RowHeight::OwnText);
+    shapeRows(list_, RowHeight::TallestFallbackFont);
     // The selection, not the current row: Tab into the list makes a row current without
     // selecting it, and that must not load a file.
     QObject::connect(list_, &QListWidget::itemSelectionChanged, list_, [this] {

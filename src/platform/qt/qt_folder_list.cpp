@@ -88,7 +88,7 @@ QtFolderList::QtFolderList(std::size_t control, QWidget* parent)
     tree_->setExpandsOnDoubleClick(false);
     tree_->setIndentation(12);
     tree_->setUniformRowHeights(true);
-    shapeRows(tree_, RowHeight::OwnText);
+    shapeRows(tree_, RowHeight::TallestFallbackFont);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(tree_, &QTreeWidget::itemActivated, tree_, [this](QTreeWidgetItem* item) {
         // Later, because opening a folder rebuilds the very items whose signal is being sent.

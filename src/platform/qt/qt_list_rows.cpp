@@ -2,46 +2,34 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QRawFont>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 
+#include "platform/qt/qt_list_fonts.h"
+#include "platform/qt/qt_row_text.h"
 #include "platform/qt/qt_row_accessibility.h"
 
 namespace zembrel::platform::qt {
 
 namespace {
 
-// A line holding one sample of every writing system some installed font covers, emoji, and the
-// marks that emoticons stack above and below their letters: laid out, it meets every font the
-// view's font falls back to for them. Writing systems without a font are left out: shaping them
-// would only warn. So are those the font draws whole by itself: a line in them is as tall as the
-// font's own, which the Latin letters at the end already bring, and shaping each would cost a
-// fresh shaping plan for nothing (a few tenths of a millisecond each, on a list's first load).
-QString fallbackSample(const QFont& font)
+// What a row's size is measured by: its text as it is laid out, without the characters that
+// stand in for those no font has (Qt would search every family for a font that has them).
+QString measurableText(const RowText& text)
 {
-    const auto own = QRawFont::fromFont(font);
-    const auto drawnByItself = [&own](const QString& text) {
-        const auto characters = text.toUcs4();
-        return own.isValid() && std::all_of(characters.begin(), characters.end(), [&own](char32_t c) {
-                   return own.supportsCharacter(c);
-               });
-    };
-    QString sample;
-    for (int system = QFontDatabase::Latin; system < QFontDatabase::WritingSystemsCount; ++system) {
-        const auto writingSystem = static_cast<QFontDatabase::WritingSystem>(system);
-        if (QFontDatabase::families(writingSystem).isEmpty())
-            continue;
-        const auto text = QFontDatabase::writingSystemSample(writingSystem);
-        if (!drawnByItself(text))
-            sample += text;
-    }
-    return sample + QStringLiteral("ÅÉgjÿ🐢👍🎉( ͡° ͜ʖ ͡°)(｡･ω･｡)");
+    auto kept = text.laidOut;
+    kept.remove(QChar(0xE000));
+    kept.remove(QChar(0x200B));
+    return kept;
+}
+
+qreal pixelRatioOf(const QStyleOptionViewItem& option)
+{
+    return option.widget != nullptr ? option.widget->devicePixelRatioF() : qApp->devicePixelRatio();
 }
 
 class RowDelegate final : public QStyledItemDelegate {
@@ -50,7 +38,12 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        auto size = QStyledItemDelegate::sizeHint(option, index);
+        auto measured = option;
+        initStyleOption(&measured, index);
+        if (const auto runs = rowFontRuns(measured.text); !runs.empty())
+            measured.text = measurableText(prepareRowText(measured.text, runs, measured.font, pixelRatioOf(measured)));
+        const auto* style = measured.widget != nullptr ? measured.widget->style() : QApplication::style();
+        auto size = style->sizeFromContents(QStyle::CT_ItemViewItem, &measured, QSize(), measured.widget);
         if (height_ == RowHeight::TallestFallbackFont)
             size.setHeight(tallestRow(option, index));
         return size;
@@ -61,7 +54,7 @@ public:
         // The style's own mark is a faint dotted line, lost on a selected row: draw a clear one.
         auto plain = option;
         plain.state &= ~QStyle::State_HasFocus;
-        QStyledItemDelegate::paint(painter, plain, index);
+        paintRow(painter, plain, index);
         if (!option.state.testFlag(QStyle::State_HasFocus))
             return;
         const bool selected = option.state.testFlag(QStyle::State_Selected);
@@ -74,9 +67,40 @@ public:
     }
 
 private:
+    // As the style paints a row, but for text that needs fonts of its own (emoji, characters no
+    // font has), which is drawn here over the row painted without it.
+    void paintRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        auto row = option;
+        initStyleOption(&row, index);
+        const auto runs = rowFontRuns(row.text);
+        if (runs.empty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const auto* style = row.widget != nullptr ? row.widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, row.widget) + 1;
+        const auto text = prepareRowText(row.text, runs, row.font, pixelRatioOf(row));
+        auto measured = row;
+        measured.text = measurableText(text);
+        const auto textRect =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &measured, row.widget).adjusted(margin, 0, -margin, 0);
+        auto bare = row;
+        bare.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, row.widget);
+        auto group = row.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !row.state.testFlag(QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->save();
+        painter->setPen(row.palette.color(
+            group, row.state.testFlag(QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        drawRowText(painter, row, textRect, text);
+        painter->restore();
+    }
+
     int tallestRow(const QStyleOptionViewItem& option, const QModelIndex& index) const
     {
-        if (tallest_ > 0 && option.font == measuredFont_)
+        if (tallest_ > 0 && option.font == measuredFont_ && measuredLoaded_ == listFontsLoaded())
             return tallest_;
         auto probe = option;
         initStyleOption(&probe, index);
@@ -85,12 +109,14 @@ private:
         const auto* style = probe.widget != nullptr ? probe.widget->style() : QApplication::style();
         tallest_ = style->sizeFromContents(QStyle::CT_ItemViewItem, &probe, QSize(), probe.widget).height();
         measuredFont_ = option.font;
+        measuredLoaded_ = listFontsLoaded();
         return tallest_;
     }
 
     RowHeight height_;
     mutable QFont measuredFont_;
     mutable int tallest_ = 0;
+    mutable bool measuredLoaded_ = false;
 };
 
 class FirstArrowSelectsFirstRow final : public QObject {
@@ -127,6 +153,8 @@ private:
 void shapeRows(QAbstractItemView* view, RowHeight height)
 {
     view->setItemDelegate(new RowDelegate(view, height));
+    if (height == RowHeight::TallestFallbackFont)
+        relayoutWhenFontsLoaded(view);
     view->installEventFilter(new FirstArrowSelectsFirstRow(view));
 }
 

@@ -33,6 +33,11 @@ void Win32FileList::show(const FolderListing& listing)
     const auto files = matchingFiles(read.files, pattern_);
     SendMessageW(handle(), WM_SETREDRAW, FALSE, 0);
     SendMessageW(handle(), LB_RESETCONTENT, 0, 0);
+    // Room for all names at once, not grown name by name.
+    std::size_t characters = 0;
+    for (const auto& name : files)
+        characters += name.size() + 1;
+    SendMessageW(handle(), LB_INITSTORAGE, files.size(), static_cast<LPARAM>(characters * sizeof(wchar_t)));
     for (const auto& name : files)
         SendMessageW(handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(name).c_str()));
     SendMessageW(handle(), WM_SETREDRAW, TRUE, 0);

@@ -21,7 +21,18 @@ std::unique_ptr<Window> Win32Platform::createWindow(const WindowLayout& layout)
 int Win32Platform::run()
 {
     MSG message{};
+    bool idleOnce = false;
     for (;;) {
+        // The first time nothing waits, the window painted: the code page's table, which the
+        // first list in that code page would wait for otherwise. One that cannot be made is
+        // reported when a list needs it.
+        if (!idleOnce && PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) == 0) {
+            idleOnce = true;
+            try {
+                system_.legacyDecoder();
+            } catch (...) {
+            }
+        }
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0)
             break;

@@ -26,6 +26,7 @@ const std::vector<Command>& commands()
         {L"entries", L"[TEXT...]", 0, kMany, entries},
         {L"select-entry", L"INDEX", 1, 1, selectEntry},
         {L"time-load", L"NAME COUNT", 2, 2, timeLoad},
+        {L"time-open-folder", L"NAME COUNT", 2, 2, timeOpenFolder},
         {L"text", L"TEXT", 1, 1, text},
         {L"set-text", L"TEXT", 1, 1, setText},
         {L"paste", L"COUNT", 1, 1, paste},

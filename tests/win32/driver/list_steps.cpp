@@ -218,4 +218,29 @@ void timeLoad(const Args& args)
     say(L"load-ms " + std::to_wstring(took.count()));
 }
 
+// time-open-folder NAME COUNT: opens the folder list's item NAME by a double click and says, on
+// a line "open-ms MS", how long the program took until its file list held COUNT names and was
+// painted. For the benchmark.
+void timeOpenFolder(const Args& args)
+{
+    const App app = waitForApp();
+    HWND folders = control(app, c::Dir1);
+    HWND files = control(app, c::File1);
+    const auto want = static_cast<LRESULT>(_wtoi(args[1].c_str()));
+    const int at = indexOf(listBoxItems(folders), args[0], L"the folder list");
+    if (sendTo(folders, LB_SETCURSEL, static_cast<WPARAM>(at)) != at)
+        fail(L"the folder list refused to select " + quoted(args[0]));
+    const auto start = std::chrono::steady_clock::now();
+    postNotification(app, c::Dir1, LBN_DBLCLK);
+    // The program answers nothing while it reads the folder, so the count comes once it is done.
+    while (sendTo(files, LB_GETCOUNT) != want) {
+        if (std::chrono::steady_clock::now() - start > 10 * kPatience)
+            fail(L"the file list holds " + std::to_wstring(sendTo(files, LB_GETCOUNT)) + L" names, not " + args[1]);
+        Sleep(1);
+    }
+    UpdateWindow(files);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    say(L"open-ms " + std::to_wstring(took.count()));
+}
+
 } // namespace zembrel::win32_driver

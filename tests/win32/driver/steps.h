@@ -15,6 +15,7 @@ void selectFile(const Args& args);
 void entries(const Args& args);
 void selectEntry(const Args& args);
 void timeLoad(const Args& args);
+void timeOpenFolder(const Args& args);
 
 // The window, the entry box, the buttons, the clipboard and the error report.
 void window(const Args& args);

@@ -1,0 +1,252 @@
+#include "platform/qt/qt_list_fonts.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QRawFont>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <fontconfig/fontconfig.h>
+
+#include "platform/qt/qt_row_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace zembrel::platform::qt {
+
+namespace {
+
+struct LoadState {
+    bool loaded = false;
+    std::vector<QPointer<QAbstractItemView>> views;
+};
+
+LoadState& loadState()
+{
+    static LoadState state;
+    return state;
+}
+
+// Every character some installed font has, from fontconfig's cache: one union of the fonts'
+// character sets, made on first use.
+class Coverage {
+public:
+    Coverage()
+    {
+        all_ = FcCharSetCreate();
+        FcPattern* pattern = FcPatternCreate();
+        FcObjectSet* objects = FcObjectSetBuild(FC_CHARSET, nullptr);
+        FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+        for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+            FcCharSet* set = nullptr;
+            if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &set) == FcResultMatch)
+                FcCharSetMerge(all_, set, nullptr);
+        }
+        if (fonts != nullptr)
+            FcFontSetDestroy(fonts);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+    }
+    ~Coverage() { FcCharSetDestroy(all_); }
+    Coverage(const Coverage&) = delete;
+    Coverage& operator=(const Coverage&) = delete;
+
+    bool has(char32_t c) const { return FcCharSetHasChar(all_, c) != FcFalse; }
+
+private:
+    FcCharSet* all_;
+};
+
+const Coverage& coverage()
+{
+    static const Coverage all;
+    return all;
+}
+
+// A colour font keeps its pictures in tables of its own: bitmaps (CBLC, sbix) or layers (COLR).
+bool isColourFont(const QString& family)
+{
+    const auto raw = QRawFont::fromFont(QFont(family));
+    return raw.isValid() && raw.familyName() == family &&
+           (!raw.fontTable("CBLC").isEmpty() || !raw.fontTable("COLR").isEmpty());
+}
+
+// Kana, kanji and the half-width forms; the scripts and marks emoticons borrow; emoji; Latin
+// with accents and descenders. With each writing system some installed font covers, the text a
+// list file may hold, piece by piece.
+QStringList samplePieces()
+{
+    QStringList pieces{QStringLiteral("ÅÉgjÿ漢字かなカナｶﾀｶﾅ"), QStringLiteral("( ͡° ͜ʖ ͡°)(｡･ω･｡)ಠ_ಠ(๑•̀ㅂ•́)و✧ᕕ( ᐛ )ᕗ"),
+                       QStringLiteral("🐢👍🎉😀❤️☕👍🏽👨‍👩‍👧🇯🇵")};
+    for (int system = QFontDatabase::Latin; system < QFontDatabase::WritingSystemsCount; ++system) {
+        const auto writingSystem = static_cast<QFontDatabase::WritingSystem>(system);
+        if (!QFontDatabase::families(writingSystem).isEmpty())
+            pieces.append(QFontDatabase::writingSystemSample(writingSystem));
+    }
+    return pieces;
+}
+
+// Shapes and draws text once in font as a row would: Qt then keeps the fonts it fell back to
+// and their shaping plans, and the emoji their pictures.
+void drawOnce(const QString& text, const QFont& font, qreal pixelRatio)
+{
+    QImage image(1024, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.font = font;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.textElideMode = Qt::ElideRight;
+    drawRowText(&painter, option, image.rect(), prepareRowText(text, rowFontRuns(text), font, pixelRatio));
+}
+
+// Which step of the loading comes next; each runs from the event loop of its own.
+class FontLoader final : public QObject {
+public:
+    FontLoader(QWidget* window, QFont font, std::function<void()> more)
+        : QObject(window), window_(window), font_(std::move(font)), more_(std::move(more))
+    {
+        window_->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Queued behind the paint, which ends before any timer fires.
+        if (watched == window_ && event->type() == QEvent::Paint && step_ == 0) {
+            window_->removeEventFilter(this);
+            step_ = 1;
+            QTimer::singleShot(0, this, [this] { next(); });
+        }
+        return false;
+    }
+
+private:
+    void next()
+    {
+        if (step_ == 1) {
+            coverage();
+            if (more_)
+                more_();
+            pieces_ = samplePieces();
+            if (!colourEmojiFamily().isEmpty())
+                emoji_ = commonEmoji();
+        } else if (step_ - 2 < pieces_.size()) {
+            drawOnce(pieces_[step_ - 2], font_, window_->devicePixelRatioF());
+        } else if (nextEmoji_ < emoji_.size()) {
+            // The emoji's pictures in steps of a few milliseconds.
+            QElapsedTimer spent;
+            spent.start();
+            while (nextEmoji_ < emoji_.size() && !spent.hasExpired(4)) {
+                const auto& one = emoji_[nextEmoji_];
+                keepEmojiPictures({QString::fromUcs4(one.data(), static_cast<qsizetype>(one.size()))}, font_,
+                                  window_->devicePixelRatioF());
+                ++nextEmoji_;
+            }
+            return again();
+        } else {
+            auto& state = loadState();
+            state.loaded = true;
+            for (const auto& view : state.views) {
+                if (view)
+                    view->doItemsLayout();
+            }
+            state.views.clear();
+            deleteLater();
+            return;
+        }
+        ++step_;
+        again();
+    }
+
+    void again()
+    {
+        QTimer::singleShot(0, this, [this] { next(); });
+    }
+
+    QWidget* window_;
+    QFont font_;
+    std::function<void()> more_;
+    QStringList pieces_;
+    qsizetype step_ = 0;
+    std::vector<std::u32string> emoji_;
+    std::size_t nextEmoji_ = 0;
+};
+
+} // namespace
+
+const QString& colourEmojiFamily()
+{
+    static const QString family = [] {
+        const auto named = QFontInfo(QFont(QStringLiteral("emoji"))).family();
+        return isColourFont(named) ? named : QString();
+    }();
+    return family;
+}
+
+bool installedFontsHave(char32_t c)
+{
+    return coverage().has(c);
+}
+
+std::vector<FontRun> rowFontRuns(const QString& text)
+{
+    // Most rows hold no character beyond the fonts' reach and no emoji: nothing to look up.
+    const auto plain = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x2000; });
+    if (plain && std::all_of(text.begin(), text.end(), [](QChar c) { return installedFontsHave(c.unicode()); }))
+        return {};
+    auto runs = findFontRuns(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                 static_cast<std::size_t>(text.size())),
+                             installedFontsHave);
+    if (colourEmojiFamily().isEmpty())
+        std::erase_if(runs, [](const FontRun& run) { return run.font == RunFont::ColourEmoji; });
+    return runs;
+}
+
+QString fallbackSample(const QFont& font)
+{
+    if (!listFontsLoaded())
+        return QStringLiteral("ÅÉgjÿ漢字");
+    // Writing systems the font draws whole by itself are left out: a line in them is as tall as
+    // the font's own, which the Latin letters bring, and shaping each would cost for nothing.
+    const auto own = QRawFont::fromFont(font);
+    QString sample;
+    for (const auto& piece : samplePieces()) {
+        const auto characters = piece.toUcs4();
+        const bool drawnByItself = own.isValid() && std::all_of(characters.begin(), characters.end(), [&own](char32_t c) {
+                                       return own.supportsCharacter(c);
+                                   });
+        if (!drawnByItself)
+            sample += piece;
+    }
+    return sample;
+}
+
+bool listFontsLoaded()
+{
+    return loadState().loaded;
+}
+
+void relayoutWhenFontsLoaded(QAbstractItemView* view)
+{
+    if (!listFontsLoaded())
+        loadState().views.emplace_back(view);
+}
+
+void loadListFontsAfterFirstPaint(QWidget* window, const QFont& font, std::function<void()> more)
+{
+    new FontLoader(window, font, std::move(more));
+}
+
+} // namespace zembrel::platform::qt

@@ -1,0 +1,200 @@
+#include "platform/qt/qt_row_text.h"
+
+#include <QCache>
+#include <QHash>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/qt_list_fonts.h"
+
+namespace zembrel::platform::qt {
+
+namespace {
+
+// The row's font with the colour font first, one for each row font: Qt keeps the fonts it
+// found for a font with the font.
+const QFont& emojiFontFor(const QFont& rowFont)
+{
+    static QHash<QString, QFont> fonts;
+    const auto key = rowFont.key();
+    auto found = fonts.find(key);
+    if (found == fonts.end()) {
+        auto font = rowFont;
+        font.setFamilies(QStringList{colourEmojiFamily()} + rowFont.families() + QStringList{rowFont.family()});
+        found = fonts.insert(key, font);
+    }
+    return *found;
+}
+
+} // namespace
+
+// An emoji drawn once from the colour font. Qt decodes a colour glyph's bitmap (a PNG) each time
+// it shapes or draws it at a size the font has no bitmaps for: a list of emoji would decode
+// every one of them again on each paint.
+class EmojiPicture {
+public:
+    EmojiPicture(const QString& emoji, const QFont& rowFont, qreal pixelRatio)
+    {
+        QTextLayout layout(emoji, emojiFontFor(rowFont));
+        layout.beginLayout();
+        const auto line = layout.createLine();
+        layout.endLayout();
+        advance_ = line.naturalTextWidth();
+        ascent_ = line.ascent();
+        const QSize pixels(static_cast<int>(std::ceil(advance_ * pixelRatio)) + 1,
+                           static_cast<int>(std::ceil(line.height() * pixelRatio)) + 1);
+        picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture_.setDevicePixelRatio(pixelRatio);
+        picture_.fill(Qt::transparent);
+        QPainter painter(&picture_);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        layout.draw(&painter, QPointF());
+    }
+
+    qreal advance() const { return advance_; }
+    qreal ascent() const { return ascent_; }
+    const QImage& picture() const { return picture_; }
+
+private:
+    QImage picture_;
+    qreal advance_ = 0;
+    qreal ascent_ = 0;
+};
+
+namespace {
+
+constexpr QChar kNoBreakSpace(0x00A0);
+constexpr QChar kBox(0xE000);          // drawn as the font's box: no font of the row's has it
+constexpr QChar kNothing(0x200B);      // draws nothing and needs no font
+
+const EmojiPicture& pictureOf(const QString& emoji, const QFont& font, qreal pixelRatio)
+{
+    // Some thousands of emoji at a row's size, a few KiB each.
+    static QCache<QString, EmojiPicture> pictures(4000);
+    const auto key = emoji + QLatin1Char('\x1f') + font.key() + QString::number(pixelRatio);
+    if (const auto* kept = pictures.object(key))
+        return *kept;
+    auto* made = new EmojiPicture(emoji, font, pixelRatio);
+    pictures.insert(key, made);
+    return *made;
+}
+
+} // namespace
+
+void keepEmojiPictures(const QStringList& emoji, const QFont& font, qreal pixelRatio)
+{
+    for (const auto& one : emoji)
+        pictureOf(one, font, pixelRatio);
+}
+
+RowText prepareRowText(const QString& text, const std::vector<FontRun>& runs, const QFont& font, qreal pixelRatio)
+{
+    RowText row;
+    row.laidOut.reserve(text.size());
+    const auto space = QFontMetricsF(font).horizontalAdvance(kNoBreakSpace);
+    qsizetype done = 0;
+    for (const auto& run : runs) {
+        const auto start = static_cast<qsizetype>(run.start);
+        const auto end = start + static_cast<qsizetype>(run.length);
+        row.laidOut += QStringView(text).mid(done, start - done);
+        if (run.font == RunFont::Missing) {
+            QTextLayout::FormatRange range;
+            range.start = static_cast<int>(row.laidOut.size());
+            range.length = static_cast<int>(run.length);
+            range.format.setFontStyleStrategy(QFont::NoFontMerging);
+            row.formats.append(range);
+            for (auto at = start; at < end; ++at) {
+                const bool pair = text.at(at).isHighSurrogate() && at + 1 < end && text.at(at + 1).isLowSurrogate();
+                const char32_t c = pair ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1)) : text.at(at).unicode();
+                if (installedFontsHave(c)) {
+                    row.laidOut += text.at(at);
+                    continue;
+                }
+                row.laidOut += kBox;
+                if (pair) {
+                    row.laidOut += kNothing;
+                    ++at;
+                }
+            }
+        } else {
+            // One picture for each emoji of the run, a grapheme cluster (a ZWJ sequence or a
+            // flag is one).
+            const auto emoji = text.mid(start, end - start);
+            QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, emoji);
+            qsizetype from = 0;
+            for (auto to = clusters.toNextBoundary(); to > 0; from = to, to = clusters.toNextBoundary()) {
+                const auto& picture = pictureOf(emoji.mid(from, to - from), font, pixelRatio);
+                QTextLayout::FormatRange range;
+                range.start = static_cast<int>(row.laidOut.size());
+                range.length = 1;
+                range.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+                range.format.setFontLetterSpacing(picture.advance() - space);
+                row.formats.append(range);
+                row.pictures.emplace_back(row.laidOut.size(), &picture);
+                row.laidOut += kNoBreakSpace;
+            }
+        }
+        done = end;
+    }
+    row.laidOut += QStringView(text).mid(done);
+    row.laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return row;
+}
+
+void drawRowText(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect, const RowText& text)
+{
+    QTextOption textOption(option.displayAlignment);
+    textOption.setWrapMode(QTextOption::NoWrap);
+    textOption.setTextDirection(option.direction);
+    QTextLayout layout(text.laidOut, option.font);
+    layout.setTextOption(textOption);
+    const auto lay = [&layout](const QList<QTextLayout::FormatRange>& formats) {
+        layout.setFormats(formats);
+        layout.beginLayout();
+        auto line = layout.createLine();
+        line.setLineWidth(1e6);
+        layout.endLayout();
+        return line;
+    };
+    auto line = lay(text.formats);
+    qsizetype shown = text.laidOut.size();
+    if (line.naturalTextWidth() > rect.width() && option.textElideMode != Qt::ElideNone) {
+        // Cut where the ellipsis still fits, between whole characters, as QFontMetrics elides.
+        const QString ellipsis(QChar(0x2026));
+        const auto room = rect.width() - QFontMetricsF(option.font).horizontalAdvance(ellipsis);
+        int cut = line.xToCursor(std::max<qreal>(0, room), QTextLine::CursorBetweenCharacters);
+        while (cut > 0 && line.cursorToX(cut) > room)
+            cut = layout.previousCursorPosition(cut);
+        shown = cut;
+        layout.setText(text.laidOut.left(cut) + ellipsis);
+        QList<QTextLayout::FormatRange> kept;
+        for (auto range : text.formats) {
+            range.length = std::min(range.length, cut - range.start);
+            if (range.length > 0)
+                kept.append(range);
+        }
+        line = lay(kept);
+    }
+    const QSizeF size(std::min<qreal>(line.naturalTextWidth(), rect.width()), line.height());
+    const auto place = QStyle::alignedRect(option.direction, option.displayAlignment, size.toSize(), rect);
+    painter->save();
+    painter->setClipRect(rect, Qt::IntersectClip);
+    layout.draw(painter, QPointF(place.topLeft()));
+    for (const auto& [at, picture] : text.pictures) {
+        if (at >= shown)
+            break;
+        const QPointF corner(place.left() + line.cursorToX(static_cast<int>(at)),
+                             place.top() + line.ascent() - picture->ascent());
+        painter->drawImage(corner, picture->picture());
+    }
+    painter->restore();
+}
+
+} // namespace zembrel::platform::qt
