@@ -51,10 +51,10 @@ void Dispatcher::raise(std::size_t control, platform::ControlEvent event)
     }
 }
 
-void Dispatcher::guard(const std::function<void()>& action)
+void Dispatcher::guard(std::size_t control, const std::function<void()>& action)
 {
     if (!reporting_)
-        run(action, nullptr, table_.guarded);
+        run(action, nullptr, guardedRecovery(control));
 }
 
 void Dispatcher::run(const std::function<void()>& action, Subject subject, const Recovery& recovery)
@@ -109,6 +109,15 @@ void Dispatcher::outOfMemory(Subject subject, const Recovery& recovery)
     if (recovery.freeMemory != nullptr)
         recovery.freeMemory(form_);
     form_.system.reportOutOfMemory(subjectOf(subject));
+}
+
+const Recovery& Dispatcher::guardedRecovery(std::size_t control) const
+{
+    for (const auto& binding : table_.bindings) {
+        if (binding.control == control)
+            return binding.recovery;
+    }
+    return table_.guarded;
 }
 
 } // namespace zembrel::app

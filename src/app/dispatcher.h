@@ -15,13 +15,15 @@ public:
     Dispatcher(ui::Form1& form, const EventTable& table);
 
     void raise(std::size_t control, platform::ControlEvent event) override;
-    void guard(const std::function<void()>& action) override;
+    void guard(std::size_t control, const std::function<void()>& action) override;
 
 private:
     void run(const std::function<void()>& action, Subject subject, const Recovery& recovery);
     // What subject names, or nothing where there is none or it cannot be had.
     std::u16string subjectOf(Subject subject);
     void outOfMemory(Subject subject, const Recovery& recovery);
+    // What follows a failure of an action control guards: its binding's, else the table's.
+    const Recovery& guardedRecovery(std::size_t control) const;
 
     ui::Form1& form_;
     EventTable table_;

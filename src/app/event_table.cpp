@@ -25,12 +25,15 @@ void onCommand2Pressed(ui::Form1& form)
 
 // Every failure may have left the folder list where the drive list is not.
 constexpr Recovery kInStep{.freeMemory = &emptyEntryList, .afterFailure = &picker::keepDriveInStep};
+// A failure in moving about most often means that a file or folder listed before is gone: once
+// the report is read, the lists show what is there now.
+constexpr Recovery kWhatIsThere{.freeMemory = &emptyEntryList, .afterFailure = &picker::showWhatIsThere};
 
 constexpr Binding kEventTable[] = {
-    {control::Drive1, ControlEvent::DriveChanged, &picker::onDrive1Changed, nullptr, kInStep},
-    {control::Dir1, ControlEvent::PathChanged, &picker::onDir1PathChanged, nullptr, kInStep},
+    {control::Drive1, ControlEvent::DriveChanged, &picker::onDrive1Changed, nullptr, kWhatIsThere},
+    {control::Dir1, ControlEvent::PathChanged, &picker::onDir1PathChanged, nullptr, kWhatIsThere},
     {control::File1, ControlEvent::FileSelected, &picker::onFile1Selected, &picker::selectedListFile,
-     kInStep},
+     kWhatIsThere},
     {control::List1, ControlEvent::EntrySelected, &picker::onList1Selected, &picker::selectedEntry,
      kInStep},
     {control::Command1, ControlEvent::Pressed, &picker::onCommand1Pressed, nullptr, kInStep},

@@ -23,9 +23,11 @@ protected:
 
 class DriveList : public Control {
 public:
-    // The selected drive, as a path that FolderList::setPath accepts.
+    // Where the selected drive opens, as a path that FolderList::setPath accepts: the folder
+    // last shown on it (see showDriveOf) while it is still there, otherwise the drive itself.
     virtual std::u16string drive() const = 0;
-    // Selects the drive that holds path; raises no event.
+    // Selects the drive that holds path and keeps path as the folder last open on it; raises no
+    // event.
     virtual void showDriveOf(std::u16string_view path) = 0;
 
 protected:

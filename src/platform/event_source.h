@@ -24,7 +24,7 @@ protected:
     void guard(const std::function<void()>& action) const
     {
         if (sink_ != nullptr)
-            sink_->guard(action);
+            sink_->guard(control_, action);
     }
 
 private:

@@ -71,8 +71,8 @@ public:
     // Runs the handler bound to the event; nested calls run synchronously inside the outer one.
     virtual void raise(std::size_t control, ControlEvent event) = 0;
     // Runs a control's own answer to the user (opening a folder) so that a failure in it is
-    // reported the way a handler's failure is.
-    virtual void guard(const std::function<void()>& action) = 0;
+    // reported the way a handler's failure of that control's events is.
+    virtual void guard(std::size_t control, const std::function<void()>& action) = 0;
 
 protected:
     ~EventSink() = default;

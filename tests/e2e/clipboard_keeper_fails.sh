@@ -17,7 +17,7 @@ copy_and_exit() {
 
 copy_and_exit
 e2e_expect_exit_ok 5
-grep -qF 'zembrel: the copied text is not kept after exit: the clipboard keeper (zembrel-clipboard-keeper) is not installed' \
+grep -qF 'zembrel: could not hand the copied text over at exit: the clipboard keeper (zembrel-clipboard-keeper) is not installed. A clipboard manager, if one runs, may still keep it' \
     "$E2E_TMP/app.log" || e2e_fail "no word of the missing keeper: $(cat "$E2E_TMP/app.log")"
 
 cat >"$E2E_TMP/bin/zembrel-clipboard-keeper" <<HUNG

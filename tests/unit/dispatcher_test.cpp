@@ -183,7 +183,7 @@ TEST_F(DispatcherTest, MemoryRunningOutIsReportedNamingTheFileAndTheLoopGoesOn)
 {
     dispatcher.raise(control::File1, ControlEvent::FileSelected);
     EXPECT_TRUE(entries.items.empty()); // the entries read so far gave their memory back
-    dispatcher.guard([] { throw std::bad_alloc(); });
+    dispatcher.guard(control::Text1, [] { throw std::bad_alloc(); });
     EXPECT_EQ(system.reported, (std::vector<long>{-1, -1}));
     // The load names its file; an action of a control's own has nothing to name.
     EXPECT_EQ(system.subjects, (std::vector<std::u16string>{u"/home/me/a.txt", u""}));
@@ -308,7 +308,7 @@ TEST_F(DispatcherOwnTableTest, WhileAReportIsOpenAnEventIsDroppedOrDeferredAsIts
         own.raise(control::Command1, ControlEvent::Pressed);
         own.raise(control::Command2, ControlEvent::Pressed);
         own.raise(control::Command2, ControlEvent::Pressed);
-        own.guard([&] { system.setClipboardText(u"y"); });
+        own.guard(control::Text1, [&] { system.setClipboardText(u"y"); });
         EXPECT_EQ(system.ended, 0) << "ran while the report was open";
     };
     own.raise(control::Drive1, ControlEvent::DriveChanged);
@@ -320,12 +320,14 @@ TEST_F(DispatcherOwnTableTest, WhileAReportIsOpenAnEventIsDroppedOrDeferredAsIts
     EXPECT_EQ(system.copied, 1); // the loop goes on as before
 }
 
-TEST_F(DispatcherOwnTableTest, AGuardedActionRecoversAsTheTableSaysForGuardedActions)
+TEST_F(DispatcherOwnTableTest, AGuardedActionRecoversAsItsControlsBindingOrElseTheTableSays)
 {
     entries.items = {u"a"};
-    own.guard([] { throw std::bad_alloc(); });
+    own.guard(control::Text1, [] { throw std::bad_alloc(); }); // no binding of its own
     EXPECT_EQ(entries.items.size(), 1U); // the table frees nothing for guarded actions
     EXPECT_EQ(drives.selected, u"recovered");
+    own.guard(control::File1, [] { throw std::bad_alloc(); });
+    EXPECT_TRUE(entries.items.empty()); // File1's binding frees the entries
 }
 
 } // namespace

@@ -95,11 +95,12 @@ TEST_F(Failures, ListFileGoneSinceListing)
         clickFile(QStringLiteral("victim.txt"));
         EXPECT_TRUE(entryTexts().isEmpty());
         expectReportedAndRecovered(reports, c.number, victim);
-        // Put the file back for the next case.
+        // Put the file back for the next case, and open the folder again to list it.
         QDir().rmdir(victim);
         QFile::remove(victim);
         QFile::remove(victim + QStringLiteral(".old"));
         writeFile(QStringLiteral("victim.txt"), "victim\r\n");
+        doubleClickFolder(QDir(folder()).dirName());
     }
 }
 
@@ -173,6 +174,56 @@ TEST_F(Failures, FolderGoneBeforeItIsOpened)
     EXPECT_EQ(folderPath(), before);
     EXPECT_EQ(QString::fromStdU16String(application().form().File1.path()), before);
     expectReportedAndRecovered(reports, ENOENT, pathOf(QStringLiteral("sub")));
+}
+
+// The report first, naming what is gone; then the lists show what the folder holds now.
+TEST_F(Failures, AfterTheReportTheListsShowWhatIsThereNow)
+{
+    struct Case {
+        const char* name;
+        void (*vanish)(const QString& folder);
+        void (*pick)(WindowTest& test);
+        QString subject;
+    };
+    const auto victim = pathOf(QStringLiteral("victim.txt"));
+    const auto sub = pathOf(QStringLiteral("sub"));
+    QStringList filesAtReport;
+    QStringList foldersAtReport;
+    const auto folderRows = [this] {
+        QStringList rows;
+        for (auto* item : folders()->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+            rows.append(item->text(0));
+        return rows;
+    };
+    int reports = 0;
+    QString reported;
+    system().setReportAnswer([&](const QString& text) {
+        ++reports;
+        reported = text;
+        filesAtReport = fileNames();
+        foldersAtReport = folderRows();
+    });
+    // A list file deleted since it was listed.
+    QFile::remove(victim);
+    clickFile(QStringLiteral("victim.txt"));
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(reported.startsWith(QStringLiteral("エラー %1\n").arg(ENOENT))) << reported.toStdString();
+    EXPECT_TRUE(reported.contains(victim)) << reported.toStdString();
+    EXPECT_TRUE(filesAtReport.contains(QStringLiteral("victim.txt")));
+    EXPECT_EQ(fileNames(), QStringList{QStringLiteral("good.txt")});
+    // A folder deleted since it was listed, and a list file that came meanwhile.
+    writeFile(QStringLiteral("new.txt"), "new\r\n");
+    ASSERT_TRUE(QDir(sub).removeRecursively());
+    const auto before = folderPath();
+    doubleClickFolder(QStringLiteral("sub"));
+    EXPECT_EQ(reports, 2);
+    EXPECT_TRUE(reported.contains(sub)) << reported.toStdString();
+    EXPECT_TRUE(foldersAtReport.contains(QStringLiteral("sub")));
+    EXPECT_FALSE(folderRows().contains(QStringLiteral("sub")));
+    EXPECT_EQ(folderPath(), before);
+    EXPECT_EQ(fileNames(), (QStringList{QStringLiteral("good.txt"), QStringLiteral("new.txt")}));
+    system().setReportAnswer({});
+    EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("good edited"));
 }
 
 TEST_F(Failures, MemoryRunningOutIsReported)

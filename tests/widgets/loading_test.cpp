@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 namespace zembrel::testing {
@@ -63,6 +64,33 @@ TEST_F(Loading, AnotherFileReplacesTheEntriesAndKeepsTheEntryBox)
     EXPECT_EQ(entryTexts(), QStringList{QStringLiteral("2a")});
     EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("1b!"));
     EXPECT_FALSE(entries()->selectionModel()->hasSelection());
+}
+
+TEST_F(Loading, ANewListStartsAtItsTopWithNoRowCurrent)
+{
+    QByteArray longList;
+    for (int i = 0; i < 200; ++i)
+        longList += "long " + QByteArray::number(i) + "\r\n";
+    QByteArray shortList;
+    for (int i = 0; i < 60; ++i)
+        shortList += "short " + QByteArray::number(i) + "\r\n";
+    writeFile(QStringLiteral("long.txt"), longList);
+    writeFile(QStringLiteral("short.txt"), shortList);
+    start();
+    // Scrolled to its end by the keyboard, then by the wheel's way, the scroll bar.
+    for (const bool byKey : {true, false}) {
+        clickFile(QStringLiteral("long.txt"));
+        entries()->setFocus();
+        if (byKey)
+            QTest::keyClick(entries(), Qt::Key_End);
+        else
+            entries()->verticalScrollBar()->setValue(entries()->verticalScrollBar()->maximum());
+        ASSERT_GT(entries()->indexAt(QPoint(1, 1)).row(), 100);
+        clickFile(QStringLiteral("short.txt"));
+        EXPECT_EQ(entries()->indexAt(QPoint(1, 1)).row(), 0) << (byKey ? "End" : "scroll bar");
+        EXPECT_FALSE(entries()->currentIndex().isValid());
+        EXPECT_FALSE(entries()->selectionModel()->hasSelection());
+    }
 }
 
 TEST_F(Loading, KeyboardSelectsFilesAsClicksDo)

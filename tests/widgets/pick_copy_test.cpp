@@ -79,6 +79,36 @@ TEST_F(PickAndCopy, KeyboardAloneDoesTheWholeRoad)
     EXPECT_EQ(clipboard(), QStringLiteral("(T_T)"));
 }
 
+TEST_F(PickAndCopy, CtrlZAfterAPickBringsBackTheTextBefore)
+{
+    clickEntry(0);
+    entryBox()->setFocus();
+    entryBox()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(entryBox(), QStringLiteral("typed"));
+    clickEntry(2);
+    ASSERT_EQ(entryBox()->toPlainText(), QStringLiteral("(T_T)"));
+    entryBox()->setFocus();
+    QTest::keyClick(entryBox(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("(^_^)typed"));
+    QTest::keyClick(entryBox(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(entryBox()->toPlainText(), QStringLiteral("(T_T)"));
+}
+
+TEST_F(PickAndCopy, EnterOnAFocusedButtonPressesItAsSpaceDoes)
+{
+    clickEntry(2);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Space, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& key : keys) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        copyButton()->setFocus();
+        QTest::keyClick(copyButton(), key.key, key.modifiers);
+        EXPECT_EQ(clipboard(), QStringLiteral("(T_T)")) << key.key;
+    }
+}
+
 TEST_F(PickAndCopy, CtrlCInTheEntryListCopiesTheWholeEntry)
 {
     clickFile(QStringLiteral("long.txt"));

@@ -49,9 +49,14 @@ bool offersDataControl(const std::vector<std::string>& globals)
            hasGlobal(globals, "zwlr_data_control_manager_v1");
 }
 
+// What was tried, and what may keep the text all the same: a clipboard manager that watches the
+// clipboard and copies each text (KDE's Klipper does, also where Zembrel cannot tell it runs).
 void tell(const std::string& why)
 {
-    std::fprintf(stderr, "zembrel: the copied text is not kept after exit: %s\n", why.c_str());
+    std::fprintf(stderr,
+                 "zembrel: could not hand the copied text over at exit: %s. A clipboard manager, if one "
+                 "runs, may still keep it; otherwise it goes with Zembrel.\n",
+                 why.c_str());
 }
 
 // The window that owns the named X selection, or XCB_NONE; asked on Qt's own connection.

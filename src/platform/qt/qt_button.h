@@ -9,7 +9,7 @@ class QWidget;
 
 namespace zembrel::platform::qt {
 
-// A push button raises pressed, by mouse or by Space.
+// A push button raises pressed, by mouse, by Space or by Enter.
 class QtButton final : public EventSource {
 public:
     QtButton(std::size_t control, const QString& caption, QWidget* parent);

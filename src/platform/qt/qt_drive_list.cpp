@@ -1,6 +1,7 @@
 #include "platform/qt/qt_drive_list.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QSignalBlocker>
 
 #include <functional>
@@ -40,7 +41,7 @@ QString caption(const Volume& volume)
 
 QtDriveList::QtDriveList(std::size_t control, QWidget* parent)
     : EventSource(control),
-      combo_(new VolumeComboBox(parent, [this] { fill(toQString(drive())); }))
+      combo_(new VolumeComboBox(parent, [this] { fill(selectedRoot()); }))
 {
     combo_->setEditable(false);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -50,10 +51,17 @@ QtDriveList::QtDriveList(std::size_t control, QWidget* parent)
     });
 }
 
-std::u16string QtDriveList::drive() const
+QString QtDriveList::selectedRoot() const
 {
     const auto index = combo_->currentIndex();
-    return index < 0 ? u"/" : toU16(volumes_.at(index).root);
+    return index < 0 ? QStringLiteral("/") : volumes_.at(index).root;
+}
+
+std::u16string QtDriveList::drive() const
+{
+    const auto root = selectedRoot();
+    const auto folder = lastOpen_.value(root);
+    return toU16(!folder.isEmpty() && QFileInfo(folder).isDir() ? folder : root);
 }
 
 void QtDriveList::showDriveOf(std::u16string_view path)
@@ -67,6 +75,8 @@ void QtDriveList::showDriveOf(std::u16string_view path)
         if (volumes_.at(i).root == root)
             combo_->setCurrentIndex(static_cast<int>(i));
     }
+    if (!root.isEmpty())
+        lastOpen_.insert(root, folder);
 }
 
 void QtDriveList::fill(const QString& mustHold)

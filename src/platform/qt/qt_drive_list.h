@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QString>
 
 #include "platform/controls.h"
 #include "platform/event_source.h"
@@ -12,7 +14,7 @@ class QWidget;
 namespace zembrel::platform::qt {
 
 // The volumes a person browses, by label where they have one. Picking one raises drive changed;
-// its "drive" is its root folder, which is also where it opens.
+// it opens where it was left (the folder last shown on it), its root the first time.
 class QtDriveList final : public DriveList, public EventSource {
 public:
     QtDriveList(std::size_t control, QWidget* parent);
@@ -24,9 +26,13 @@ public:
 
 private:
     void fill(const QString& mustHold);
+    // The selected volume's root; "/" where none is.
+    QString selectedRoot() const;
 
     QComboBox* combo_;
     QList<Volume> volumes_;
+    // Each volume's root and the folder last open on it, for this run of the program.
+    QHash<QString, QString> lastOpen_;
 };
 
 } // namespace zembrel::platform::qt

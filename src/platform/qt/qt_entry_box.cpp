@@ -88,7 +88,14 @@ std::u16string QtEntryBox::text() const
 void QtEntryBox::setText(std::u16string_view text)
 {
     requireFitsEntryBox(text, E2BIG);
-    edit_->setPlainText(toQString(text));
+    // As an edit of the user's, which Ctrl+Z takes back (setPlainText would forget every edit
+    // before); then shown from its start, as a text that was set is.
+    QTextCursor cursor(edit_->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(toQString(text));
+    cursor.endEditBlock();
+    edit_->moveCursor(QTextCursor::Start);
 }
 
 bool QtEntryBox::admits(std::size_t length) const

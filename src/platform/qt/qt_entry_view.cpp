@@ -129,6 +129,9 @@ void UniformListView::reset()
 {
     rowHeight_ = 0;
     QListView::reset();
+    // A list loaded afresh starts at its top: the scroll bar would keep the old list's place
+    // wherever that is still in range. Its range is set again when the view lays itself out.
+    verticalScrollBar()->setValue(0);
 }
 
 void UniformListView::updateGeometries()

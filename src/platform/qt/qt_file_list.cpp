@@ -49,6 +49,7 @@ void QtFileList::show(const FolderListing& listing)
     list_->addItems(shown);
     names_ = std::move(files);
     list_->setCurrentRow(-1);
+    list_->scrollToTop();
     path_ = read.path;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/qt/qt_folder_list.h"
 
-#include <QApplication>
+#include <QEvent>
+#include <QImage>
 #include <QDir>
+#include <QPixmap>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -27,8 +29,8 @@ namespace {
 // subfolders that made most of the time of building its rows, and of freeing them.
 class FolderRow final : public QTreeWidgetItem {
 public:
-    FolderRow(int type, QString shown, QString opens, QIcon icon)
-        : QTreeWidgetItem(type), shown_(std::move(shown)), opens_(std::move(opens)), icon_(std::move(icon))
+    FolderRow(int type, QString shown, QString opens, const QIcon& icon)
+        : QTreeWidgetItem(type), shown_(std::move(shown)), opens_(std::move(opens)), icon_(&icon)
     {
     }
 
@@ -37,7 +39,7 @@ public:
         if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
             return shown_;
         if (column == 0 && role == Qt::DecorationRole)
-            return icon_;
+            return *icon_;
         return QTreeWidgetItem::data(column, role);
     }
 
@@ -56,7 +58,7 @@ public:
 private:
     QString shown_;
     QString opens_;
-    QIcon icon_;
+    const QIcon* icon_; // the list's own, which it may change for every row at once
 };
 
 QString absoluteFolder(const QString& path)
@@ -79,8 +81,58 @@ QStringList foldersDownTo(const QString& path)
 
 } // namespace
 
+// An opened folder and a closed one. Until the list is first painted they are Qt's own built-in
+// pictures: the style's icons search every installed icon theme, which is a good part of
+// start-up. Then the theme's icons take their place, where the theme draws the two apart.
+class FolderIcons final : public QObject {
+public:
+    explicit FolderIcons(QAbstractItemView* view) : QObject(view), view_(view)
+    {
+        for (const int size : {16, 32, 128}) {
+            const auto name = QStringLiteral(":/qt-project.org/styles/commonstyle/images/dir%1-%2.png");
+            open_.addFile(name.arg(QStringLiteral("open")).arg(size), QSize(size, size));
+            closed_.addFile(name.arg(QStringLiteral("closed")).arg(size), QSize(size, size));
+        }
+        view_->viewport()->installEventFilter(this);
+    }
+
+    const QIcon& open() const { return open_; }
+    const QIcon& closed() const { return closed_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched == view_->viewport()) {
+            view_->viewport()->removeEventFilter(this);
+            // After this paint, not in it.
+            QMetaObject::invokeMethod(this, &FolderIcons::takeThemed, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void takeThemed()
+    {
+        const auto* style = view_->style();
+        auto open = style->standardIcon(QStyle::SP_DirOpenIcon, nullptr, view_);
+        auto closed = style->standardIcon(QStyle::SP_DirClosedIcon, nullptr, view_);
+        // A theme without an opened folder gives its closed one for both (Qt falls back from
+        // "folder-open" to "folder"): the built-in pair then keeps the open folder apart.
+        const auto size = view_->iconSize().isValid() ? view_->iconSize() : QSize(16, 16);
+        if (open.isNull() || closed.isNull() || open.pixmap(size).toImage() == closed.pixmap(size).toImage())
+            return;
+        open_ = std::move(open);
+        closed_ = std::move(closed);
+        view_->viewport()->update();
+    }
+
+    QAbstractItemView* view_;
+    QIcon open_;
+    QIcon closed_;
+};
+
 QtFolderList::QtFolderList(std::size_t control, QWidget* parent)
-    : EventSource(control), tree_(new WholeFrame<QTreeWidget>(parent))
+    : EventSource(control), tree_(new WholeFrame<QTreeWidget>(parent)), icons_(new FolderIcons(tree_))
 {
     tree_->setHeaderHidden(true);
     tree_->setRootIsDecorated(false);
@@ -135,16 +187,12 @@ void QtFolderList::show(const QString& path)
 {
     auto listing = readFolder(path, message::kCannotOpenFolder);
 
-    const auto* style = QApplication::style();
-    const auto openIcon = style->standardIcon(QStyle::SP_DirOpenIcon);
-    const auto closedIcon = style->standardIcon(QStyle::SP_DirClosedIcon);
-
     tree_->clear();
     QList<QTreeWidgetItem*> chain;
     QTreeWidgetItem* parent = nullptr;
     for (const auto& folder : foldersDownTo(path)) {
         const auto shown = displayName(folder == QLatin1String("/") ? folder : folder.section(QLatin1Char('/'), -1));
-        auto* item = new FolderRow(FolderRow::kOnTheWay, shown, folder, openIcon);
+        auto* item = new FolderRow(FolderRow::kOnTheWay, shown, folder, icons_->open());
         if (parent != nullptr)
             parent->addChild(item);
         else
@@ -157,7 +205,7 @@ void QtFolderList::show(const QString& path)
     QList<QTreeWidgetItem*> rows;
     rows.reserve(listing.subfolders.size());
     for (const auto& name : listing.subfolders)
-        rows.append(new FolderRow(FolderRow::kSubfolder, displayName(name), name, closedIcon));
+        rows.append(new FolderRow(FolderRow::kSubfolder, displayName(name), name, icons_->closed()));
     parent->addChildren(rows);
     // Only the folders on the way down have rows under them; expanding all would visit the
     // subfolders too.

@@ -11,8 +11,11 @@ class QWidget;
 
 namespace zembrel::platform::qt {
 
+class FolderIcons;
+
 // The folders from the root down to the open one, then the open one's subfolders. A folder
-// opens on double click or Enter; a mere highlight changes nothing.
+// opens on double click or Enter; a mere highlight changes nothing. The folders down to the open
+// one, and the open one, show an opened folder; the subfolders a closed one.
 class QtFolderList final : public FolderList, public EventSource {
 public:
     QtFolderList(std::size_t control, QWidget* parent);
@@ -29,6 +32,7 @@ private:
     void show(const QString& path);
 
     QTreeWidget* tree_;
+    FolderIcons* icons_; // the tree's
     // The open folder's reading, and with it the open folder.
     QtFolderListing listing_;
 };

@@ -63,12 +63,25 @@ Win32DriveList::Win32DriveList(std::size_t control, HWND parent, const PixelRect
 {
 }
 
-std::u16string Win32DriveList::drive() const
+std::u16string Win32DriveList::selectedRoot() const
 {
     const auto index = SendMessageW(handle(), CB_GETCURSEL, 0, 0);
     if (index < 0 || static_cast<std::size_t>(index) >= drives_.size())
         return followed_;
     return drives_[static_cast<std::size_t>(index)].root;
+}
+
+std::u16string Win32DriveList::drive() const
+{
+    const auto root = selectedRoot();
+    for (const auto& [drive, folder] : lastOpen_) {
+        if (!sameRoot(drive, root))
+            continue;
+        const DWORD attributes = GetFileAttributesW(toWide(extendedLengthPath(folder)).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            return folder;
+    }
+    return root;
 }
 
 void Win32DriveList::showDriveOf(std::u16string_view path)
@@ -79,12 +92,18 @@ void Win32DriveList::showDriveOf(std::u16string_view path)
     else
         fill(root);
     followed_ = root;
+    const auto kept = std::find_if(lastOpen_.begin(), lastOpen_.end(),
+                                   [&root](const auto& last) { return sameRoot(last.first, root); });
+    if (kept != lastOpen_.end())
+        kept->second = path;
+    else
+        lastOpen_.emplace_back(root, path);
 }
 
 void Win32DriveList::onCommand(WORD code)
 {
     switch (code) {
-    case CBN_DROPDOWN: fill(drive()); break;
+    case CBN_DROPDOWN: fill(selectedRoot()); break;
     case CBN_SELCHANGE:
         // While the list is open, moving through it only looks at the drives.
         if (!SendMessageW(handle(), CB_GETDROPPEDSTATE, 0, 0))
@@ -97,7 +116,7 @@ void Win32DriveList::onCommand(WORD code)
 
 void Win32DriveList::settle()
 {
-    const auto picked = drive();
+    const auto picked = selectedRoot();
     if (picked.empty() || sameRoot(picked, followed_))
         return;
     followed_ = picked;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/controls.h"
@@ -30,8 +31,13 @@ private:
     void select(const std::u16string& root);
     bool lists(std::u16string_view root) const;
     void settle();
+    // The selected drive's root, or the one followed where none is selected.
+    std::u16string selectedRoot() const;
 
     std::vector<Drive> drives_;
+    // Each drive's root and the folder last open on it, as Windows keeps a current folder per
+    // drive; for this run of the program only.
+    std::vector<std::pair<std::u16string, std::u16string>> lastOpen_;
     // The drive that the folder list was last moved to, or shown for.
     std::u16string followed_;
 };

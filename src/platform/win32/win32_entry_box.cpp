@@ -62,7 +62,12 @@ std::u16string Win32EntryBox::text() const
 void Win32EntryBox::setText(std::u16string_view text)
 {
     requireFitsEntryBox(text, ERROR_INSUFFICIENT_BUFFER);
-    SetWindowTextW(handle(), toWideCrLf(text).c_str());
+    // As an edit of the user's, which Ctrl+Z takes back; then shown from its start, as a text
+    // that was set is.
+    SendMessageW(handle(), EM_SETSEL, 0, -1);
+    SendMessageW(handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(toWideCrLf(text).c_str()));
+    SendMessageW(handle(), EM_SETSEL, 0, 0);
+    SendMessageW(handle(), EM_SCROLLCARET, 0, 0);
 }
 
 void Win32EntryBox::onCommand(WORD code)

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "platform/win32/win32_control_ids.h"
+#include "platform/win32/win32_list_find.h"
 #include "platform/win32/win32_list_view_keys.h"
-#include "text/entry_search.h"
 
 namespace zembrel::platform::win32 {
 
@@ -46,7 +46,13 @@ void Win32EntryList::setEntries(text::EntryStore entries, std::u16string_view so
     std::u16string from(source);
     store_ = std::move(entries);
     source_ = std::move(from);
+    // A list loaded afresh starts at its top with no row selected or focused: a virtual list
+    // keeps its rows' states and its place by number, whatever the rows now hold.
+    ListView_SetItemState(handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetSelectionMark(handle(), -1);
     ListView_SetItemCountEx(handle(), static_cast<int>(store_.size()), LVSICF_NOSCROLL);
+    if (store_.size() > 0)
+        ListView_EnsureVisible(handle(), 0, FALSE);
 }
 
 std::ptrdiff_t Win32EntryList::selectedIndex() const
@@ -72,12 +78,6 @@ char16_t upperUnit(char16_t unit)
 
 } // namespace
 
-LRESULT Win32EntryList::findFrom(int start, std::u16string_view prefix) const
-{
-    const auto from = start >= 0 && static_cast<std::size_t>(start) < store_.size() ? static_cast<std::size_t>(start) : 0;
-    return static_cast<LRESULT>(text::findEntryStartingWith(store_, from, prefix, upperUnit));
-}
-
 LRESULT Win32EntryList::onNotify(NMHDR& header)
 {
     switch (header.code) {
@@ -96,10 +96,12 @@ LRESULT Win32EntryList::onNotify(NMHDR& header)
     }
     case LVN_ODFINDITEMW: {
         // Typing in the list jumps to the next entry that starts with what was typed.
+        // The system's own typing search asks with LVFI_PARTIAL, without LVFI_STRING.
         const auto& find = reinterpret_cast<const NMLVFINDITEMW&>(header);
-        if ((find.lvfi.flags & LVFI_STRING) == 0 || find.lvfi.psz == nullptr)
+        if (find.lvfi.psz == nullptr)
             return -1;
-        return findFrom(find.iStart, reinterpret_cast<const char16_t*>(find.lvfi.psz));
+        return static_cast<LRESULT>(findEntry(store_, find.iStart, reinterpret_cast<const char16_t*>(find.lvfi.psz),
+                                              listFindOf(find.lvfi.flags), upperUnit));
     }
     case LVN_ITEMCHANGED: {
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);

@@ -21,9 +21,6 @@ public:
     LRESULT onNotify(NMHDR& header) override;
 
 private:
-    // The first shown entry from start on, wrapping round, that begins with prefix; or -1.
-    LRESULT findFrom(int start, std::u16string_view prefix) const;
-
     text::EntryStore store_;
     std::u16string source_;
 };

@@ -1,6 +1,11 @@
 #include "platform/win32/win32_folder_list.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <array>
+#include <cwchar>
 
 #include <utility>
 
@@ -15,6 +20,24 @@
 namespace zembrel::platform::win32 {
 
 namespace {
+
+// The system's small picture of a folder (SIID_FOLDER, SIID_FOLDEROPEN), ours to destroy; or
+// nullptr. Where the system answers without an icon (Wine), the same picture from shell32's
+// resources, where the closed folder has had the number 4 and the opened one 5 since Windows 95.
+HICON stockIcon(SHSTOCKICONID id, int resource)
+{
+    SHSTOCKICONINFO info{};
+    info.cbSize = sizeof info;
+    if (SUCCEEDED(SHGetStockIconInfo(id, SHGSI_ICON | SHGSI_SMALLICON, &info)) && info.hIcon != nullptr)
+        return info.hIcon;
+    std::array<wchar_t, MAX_PATH> shell32{};
+    const UINT length = GetSystemDirectoryW(shell32.data(), MAX_PATH);
+    if (length == 0 || length + 13 > MAX_PATH)
+        return nullptr;
+    wcscpy(shell32.data() + length, L"\\shell32.dll");
+    HICON small = nullptr;
+    return ExtractIconExW(shell32.data(), -resource, nullptr, &small, 1) == 1 ? small : nullptr;
+}
 
 std::u16string withoutTrailingSeparator(std::u16string path)
 {
@@ -33,8 +56,19 @@ Win32FolderList::Win32FolderList(std::size_t control, HWND parent, const PixelRe
                                                 .exStyle = WS_EX_CLIENTEDGE,
                                                 .parent = parent,
                                                 .control = control,
-                                                .rect = rect}))
+                                                .rect = rect})),
+      openIcon_(stockIcon(SIID_FOLDEROPEN, 5)),
+      closedIcon_(stockIcon(SIID_FOLDER, 4)),
+      iconSize_(GetSystemMetrics(SM_CXSMICON))
 {
+}
+
+Win32FolderList::~Win32FolderList()
+{
+    for (const HICON icon : {openIcon_, closedIcon_}) {
+        if (icon != nullptr)
+            DestroyIcon(icon);
+    }
 }
 
 std::u16string Win32FolderList::path() const
@@ -80,7 +114,8 @@ void Win32FolderList::setFont(HFONT font)
     SelectObject(dc, old);
     ReleaseDC(handle(), dc);
     indent_ = metrics.tmAveCharWidth * 2;
-    SendMessageW(handle(), LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
+    const int icons = openIcon_ != nullptr || closedIcon_ != nullptr ? iconSize_ : 0;
+    SendMessageW(handle(), LB_SETITEMHEIGHT, 0, std::max<int>(metrics.tmHeight, icons) + 2);
 }
 
 void Win32FolderList::onCommand(WORD code)
@@ -127,6 +162,7 @@ void Win32FolderList::show(const std::u16string& folder)
     SendMessageW(handle(), WM_SETREDRAW, TRUE, 0);
     InvalidateRect(handle(), nullptr, TRUE);
     paths_ = std::move(paths);
+    openRows_ = chain.size();
     listing_ = std::move(listing);
 }
 
@@ -146,6 +182,12 @@ void Win32FolderList::onDrawItem(const DRAWITEMSTRUCT& item)
         SendMessageW(handle(), LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(name.data()));
     RECT text = item.rcItem;
     text.left += 2 + static_cast<int>(item.itemData) * indent_;
+    if (const HICON icon = item.itemID < openRows_ ? openIcon_ : closedIcon_; icon != nullptr) {
+        const int top = (item.rcItem.top + item.rcItem.bottom - iconSize_) / 2;
+        DrawIconEx(dc, text.left, top, icon, iconSize_, iconSize_, 0, nullptr, DI_NORMAL);
+    }
+    if (openIcon_ != nullptr || closedIcon_ != nullptr)
+        text.left += iconSize_ + iconSize_ / 4;
     // Names are shown as they are: no '&' mnemonics, no tabs expanded.
     DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);

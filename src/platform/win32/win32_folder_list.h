@@ -10,10 +10,13 @@
 namespace zembrel::platform::win32 {
 
 // The folders from the root down to the open one, then the open one's subfolders, indented by
-// depth. A folder opens on double click or Enter; a mere highlight changes nothing.
+// depth. A folder opens on double click or Enter; a mere highlight changes nothing. The folders
+// down to the open one, and the open one, show the system's opened folder; the subfolders its
+// closed one.
 class Win32FolderList final : public FolderList, public Win32Control {
 public:
     Win32FolderList(std::size_t control, HWND parent, const PixelRect& rect);
+    ~Win32FolderList() override;
 
     std::u16string path() const override;
     const FolderListing& listing() const override;
@@ -31,6 +34,10 @@ private:
     void openSelected();
 
     std::vector<std::u16string> paths_; // one for each item
+    std::size_t openRows_ = 0;          // the first items: the root down to the open folder
+    HICON openIcon_ = nullptr;          // nullptr where the system has none
+    HICON closedIcon_ = nullptr;
+    int iconSize_ = 0;
     // The open folder's reading, and with it the open folder.
     Win32FolderListing listing_;
     int indent_ = 12;

@@ -63,17 +63,43 @@ void key(const Args& args)
         code = VK_DOWN;
     else if (args[0] == L"up")
         code = VK_UP;
-    else
-        fail(L"no key " + quoted(args[0]) + L" (tab, down or up)");
+    else if (args[0] == L"home")
+        code = VK_HOME;
+    else if (args[0] == L"end")
+        code = VK_END;
+    else if (args[0] != L"ctrl+z")
+        fail(L"no key " + quoted(args[0]) + L" (tab, down, up, home, end or ctrl+z)");
     const HWND focus = focusOf(app);
     if (focus == nullptr)
         fail(L"the program has no focused window");
+    if (code == 0) {
+        // What the keyboard's Ctrl+Z comes to once translated: the character ^Z, which is what
+        // an edit control undoes on.
+        PostMessageW(focus, WM_CHAR, 0x1A, 0x002C0001);
+        sendTo(app.main, WM_NULL);
+        say(L"pressed " + args[0]);
+        return;
+    }
     const auto scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(code), MAPVK_VK_TO_VSC)) << 16;
     PostMessageW(focus, WM_KEYDOWN, code, scan | 1);
     PostMessageW(focus, WM_KEYUP, code, scan | 1 | (LPARAM{3} << 30));
     // Done once the program has taken both: a message sent after them comes back after them.
     sendTo(app.main, WM_NULL);
     say(L"pressed " + args[0]);
+}
+
+// Types TEXT where the program's focus is, one character message for each UTF-16 unit, as the
+// keyboard's keys come once translated.
+void typeText(const Args& args)
+{
+    const App app = waitForApp();
+    const HWND focus = focusOf(app);
+    if (focus == nullptr)
+        fail(L"the program has no focused window");
+    for (const wchar_t unit : args[0])
+        PostMessageW(focus, WM_CHAR, unit, 1);
+    sendTo(app.main, WM_NULL);
+    say(L"typed " + quoted(args[0]));
 }
 
 // The focus is on control INDEX and a ring in the highlight colour surrounds it, and only it.

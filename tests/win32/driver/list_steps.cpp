@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cwctype>
+#include <vector>
 
 #include "app_window.h"
 #include "expect.h"
@@ -91,6 +92,71 @@ void folders(const Args& args)
              std::to_wstring(selected));
 }
 
+namespace {
+
+// The picture at the start of a folder list row as the screen shows it: the first square of
+// the system's small icon size from the first column that is not the row's background.
+std::vector<COLORREF> rowPicture(HWND list, int row)
+{
+    const int height = static_cast<int>(sendTo(list, LB_GETITEMHEIGHT, 0));
+    const int top = (row - static_cast<int>(sendTo(list, LB_GETTOPINDEX))) * height;
+    RECT client{};
+    GetClientRect(list, &client);
+    POINT origin{0, top};
+    ClientToScreen(list, &origin);
+    const int size = GetSystemMetrics(SM_CXSMICON);
+    const HDC screen = GetDC(nullptr);
+    const COLORREF background = GetPixel(screen, origin.x + 1, origin.y + height / 2);
+    int left = -1;
+    for (int x = 0; x < client.right - size && left < 0; ++x) {
+        for (int y = 0; y < height && left < 0; ++y) {
+            if (GetPixel(screen, origin.x + x, origin.y + y) != background)
+                left = x;
+        }
+    }
+    std::vector<COLORREF> picture;
+    const int pictureTop = (height - size) / 2;
+    for (int y = 0; y < size && left >= 0; ++y) {
+        for (int x = 0; x < size; ++x)
+            picture.push_back(GetPixel(screen, origin.x + left + x, origin.y + pictureTop + y));
+    }
+    ReleaseDC(nullptr, screen);
+    return picture;
+}
+
+} // namespace
+
+// folder-looks: with the last subfolder highlighted, the open folder looks like the folders above
+// it and unlike the subfolders, which look alike. Needs three subfolders or more, and a folder
+// list narrow enough in depth for the rows' pictures to show.
+void folderLooks(const Args&)
+{
+    const App app = waitForApp();
+    HWND list = control(app, c::Dir1);
+    const int open = static_cast<int>(sendTo(list, LB_GETCURSEL));
+    const int count = static_cast<int>(sendTo(list, LB_GETCOUNT));
+    if (open < 0 || count - open < 4)
+        fail(L"folder-looks needs an open folder with three subfolders; item " + std::to_wstring(open) + L" of " +
+             std::to_wstring(count) + L" is selected");
+    // Highlighted as Down moves there: the folder list opens nothing for it.
+    sendTo(list, LB_SETCURSEL, static_cast<WPARAM>(count - 1));
+    UpdateWindow(list);
+    const auto root = rowPicture(list, 0);
+    const auto opened = rowPicture(list, open);
+    const auto first = rowPicture(list, open + 1);
+    const auto second = rowPicture(list, open + 2);
+    if (opened.empty() || first.empty())
+        fail(L"folder list: no picture at the start of the rows");
+    if (open > 0 && opened != root)
+        fail(L"folder list: the open folder looks unlike the root above it");
+    if (first != second)
+        fail(L"folder list: two subfolders look unlike each other");
+    if (opened == first)
+        fail(L"folder list: the open folder looks like its subfolders");
+    sendTo(list, LB_SETCURSEL, static_cast<WPARAM>(open));
+    say(L"folder list: the open folder and those above it look opened, the subfolders closed");
+}
+
 // open-folder NAME [enter]: opens the folder list's item NAME by a double click, or by Enter
 // with the focus on the folder list.
 void openFolder(const Args& args)
@@ -169,6 +235,27 @@ void selectEntry(const Args& args)
         fail(L"entry " + args[0] + L" did not become selected");
     say(L"selected entry " + args[0]);
     expectText(app, list.itemText(index));
+}
+
+// entry-list-top: the entry list shows its first row at the top, no row selected or focused, as
+// a list loaded afresh. entry-list-top scrolled: its top row is another than the first.
+void entryListTop(const Args& args)
+{
+    const App app = waitForApp();
+    const RemoteListView list(app, control(app, c::List1));
+    if (!args.empty()) {
+        if (args[0] != L"scrolled")
+            fail(L"entry-list-top: " + quoted(args[0]) + L" is not \"scrolled\"");
+        if (list.top() <= 0)
+            fail(L"entry list: want it scrolled down, its top row is " + std::to_wstring(list.top()));
+        say(L"entry list scrolled: top row " + std::to_wstring(list.top()));
+        return;
+    }
+    if (list.top() != 0 || list.selected() != -1 || list.focused() != -1)
+        fail(L"entry list: want row 0 at the top and no row selected or focused, got top row " +
+             std::to_wstring(list.top()) + L", row " + std::to_wstring(list.selected()) + L" selected, row " +
+             std::to_wstring(list.focused()) + L" focused");
+    say(L"entry list at its top, no row selected or focused");
 }
 
 // A drive made while the session runs: Wine's mount manager read the prefix's dosdevices links

@@ -98,4 +98,14 @@ int RemoteListView::selected() const
     return static_cast<int>(sendTo(listView_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
+int RemoteListView::focused() const
+{
+    return static_cast<int>(sendTo(listView_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+int RemoteListView::top() const
+{
+    return static_cast<int>(sendTo(listView_, LVM_GETTOPINDEX));
+}
+
 } // namespace zembrel::win32_driver

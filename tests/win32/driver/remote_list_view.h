@@ -24,6 +24,10 @@ public:
     void select(int index) const;
     // The selected item, or -1.
     int selected() const;
+    // The item with the focus, or -1.
+    int focused() const;
+    // The first item shown at the top.
+    int top() const;
 
 private:
     void write(const void* data, std::size_t size, std::size_t offset) const;

@@ -10,10 +10,12 @@ void drive(const Args& args);
 void selectDrive(const Args& args);
 void folders(const Args& args);
 void openFolder(const Args& args);
+void folderLooks(const Args& args);
 void files(const Args& args);
 void selectFile(const Args& args);
 void entries(const Args& args);
 void selectEntry(const Args& args);
+void entryListTop(const Args& args);
 void timeLoad(const Args& args);
 void timeOpenFolder(const Args& args);
 
@@ -33,6 +35,7 @@ void shot(const Args& args);
 void accessibleNames(const Args& args);
 void accessibleRows(const Args& args);
 void key(const Args& args);
+void typeText(const Args& args);
 void focusRing(const Args& args);
 
 // The session's drives.

@@ -3,10 +3,11 @@
 # fixture folder here. Picking d: opens its root, and loading a file there proves that the root
 # "D:\" and the file's name were joined with exactly one separator (the program opens files by
 # \\?\ paths, which nothing tidies). A drive with nothing behind it is reported when picked.
+# Each drive opens again at the folder last open on it.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 drive_root="$E2E_WORK/d"
-mkdir "$drive_root"
+mkdir "$drive_root" "$drive_root/inner"
 printf '%s\r\n' '(｀・ω・´)ゞ' 'd:\' >"$drive_root/root.txt"
 printf 'start\n' >"$FIXTURE/here.txt"
 
@@ -26,7 +27,7 @@ app_start
 step files here.txt
 step select-drive d
 step drive d
-step folders 'D:\'
+step folders 'D:\' -- inner
 step files root.txt
 step select-file root.txt
 step entries '(｀・ω・´)ゞ' 'd:\'
@@ -36,8 +37,19 @@ step entries '(｀・ω・´)ゞ' 'd:\'
 step select-drive e
 step report 'エラー ' '対象: E:\'
 step drive d
-step folders 'D:\'
+step folders 'D:\' -- inner
 step entries '(｀・ω・´)ゞ' 'd:\'
+
+# Back and forth: each drive opens where it was left.
+step open-folder inner
+step folders 'D:\' inner
+step select-drive z
+mapfile -t path < <(path_items "$FIXTURE")
+step folders "${path[@]}"
+step files here.txt
+step select-drive d
+step drive d
+step folders 'D:\' inner
 
 step press exit
 app_expect_exit_ok
