@@ -4,8 +4,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "picker/navigation.h"
-
 namespace zembrel::app {
 
 namespace {
@@ -35,21 +33,20 @@ private:
 
 } // namespace
 
-Dispatcher::Dispatcher(ui::Form1& form, std::span<const Binding> table) : form_(form), table_(table) {}
+Dispatcher::Dispatcher(ui::Form1& form, const EventTable& table) : form_(form), table_(table) {}
 
 void Dispatcher::raise(std::size_t control, platform::ControlEvent event)
 {
-    for (const auto& binding : table_) {
+    for (const auto& binding : table_.bindings) {
         if (binding.control != control || binding.event != event)
             continue;
-        // While a report is open nothing else runs; but 終了 pressed then is not lost: the
-        // program ends once the report and the handler behind it are done.
+        // While a report is open no handler runs: the report is about the state it left.
         if (reporting_) {
-            if (binding.handler == &onCommand2Pressed)
-                endAfterReport_ = true;
+            if (binding.whileReporting == WhileReporting::Deferred)
+                deferred_ = &binding;
             return;
         }
-        run(control, [&] { binding.handler(form_); }, binding.subject);
+        run([&] { binding.handler(form_); }, binding.subject, binding.recovery);
         return;
     }
 }
@@ -57,10 +54,10 @@ void Dispatcher::raise(std::size_t control, platform::ControlEvent event)
 void Dispatcher::guard(std::size_t control, const std::function<void()>& action)
 {
     if (!reporting_)
-        run(control, action, nullptr);
+        run(action, nullptr, guardedRecovery(control));
 }
 
-void Dispatcher::run(std::size_t control, const std::function<void()>& action, Subject subject)
+void Dispatcher::run(const std::function<void()>& action, Subject subject, const Recovery& recovery)
 {
     // A nested event (the folder list's path written by the drive handler) lets its failure
     // leave the outer handler too, as if the two were one.
@@ -83,16 +80,17 @@ void Dispatcher::run(std::size_t control, const std::function<void()>& action, S
         }
     } catch (const std::bad_alloc&) {
         const Reporting reporting(reporting_);
-        outOfMemory(subject);
+        outOfMemory(subject, recovery);
     } catch (const std::length_error&) {
         // A string or vector asked to outgrow what it can ever hold (a line of a list file too
         // long for the address space): to the user that is memory running out too.
         const Reporting reporting(reporting_);
-        outOfMemory(subject);
+        outOfMemory(subject, recovery);
     }
-    recover(control);
-    if (std::exchange(endAfterReport_, false))
-        form_.system.end();
+    if (recovery.afterFailure != nullptr)
+        recovery.afterFailure(form_);
+    if (const Binding* deferred = std::exchange(deferred_, nullptr))
+        run([&] { deferred->handler(form_); }, deferred->subject, deferred->recovery);
 }
 
 std::u16string Dispatcher::subjectOf(Subject subject)
@@ -106,22 +104,20 @@ std::u16string Dispatcher::subjectOf(Subject subject)
     }
 }
 
-void Dispatcher::outOfMemory(Subject subject)
+void Dispatcher::outOfMemory(Subject subject, const Recovery& recovery)
 {
-    // What ran out was nearly always a list file too large: whatever the list still holds goes,
-    // so that reporting, and everything after, has memory.
-    form_.List1.clear();
+    if (recovery.freeMemory != nullptr)
+        recovery.freeMemory(form_);
     form_.system.reportOutOfMemory(subjectOf(subject));
 }
 
-void Dispatcher::recover(std::size_t control)
+const Recovery& Dispatcher::guardedRecovery(std::size_t control) const
 {
-    // A failure in moving about most often means that a file or folder listed before is gone:
-    // once the report is read, the lists show what is there now.
-    if (control == ui::control::Drive1 || control == ui::control::Dir1 || control == ui::control::File1)
-        picker::showWhatIsThere(form_);
-    else
-        picker::keepDriveInStep(form_);
+    for (const auto& binding : table_.bindings) {
+        if (binding.control == control)
+            return binding.recovery;
+    }
+    return table_.guarded;
 }
 
 } // namespace zembrel::app

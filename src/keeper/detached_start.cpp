@@ -4,12 +4,15 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <thread>
+
+extern char** environ;
 
 namespace zembrel::keeper {
 
@@ -41,41 +44,59 @@ int msUntil(Clock::time_point deadline)
     return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
-// In the child between fork and exec: async-signal-safe calls only, no allocation.
-[[noreturn]] void execChild(const char* program, char* const* argv, int input, int output,
-                            int null)
+// What a posix_spawn attribute or file-action object must be: destroyed once it is done with.
+template <typename T, int (*init)(T*), int (*destroy)(T*)>
+class SpawnObject {
+public:
+    SpawnObject() { ok_ = init(&object_) == 0; }
+    ~SpawnObject()
+    {
+        if (ok_)
+            destroy(&object_);
+    }
+    SpawnObject(const SpawnObject&) = delete;
+    SpawnObject& operator=(const SpawnObject&) = delete;
+    bool ok() const { return ok_; }
+    T* get() { return &object_; }
+
+private:
+    T object_;
+    bool ok_ = false;
+};
+
+using SpawnAttributes =
+    SpawnObject<posix_spawnattr_t, &posix_spawnattr_init, &posix_spawnattr_destroy>;
+using SpawnActions = SpawnObject<posix_spawn_file_actions_t, &posix_spawn_file_actions_init,
+                                 &posix_spawn_file_actions_destroy>;
+
+// The child: in a session of its own, with every signal at its default and none blocked (an
+// ignored signal stays ignored across exec, and the caller may ignore SIGPIPE or others).
+int setUpAttributes(posix_spawnattr_t* attributes)
 {
-    sigset_t none;
+    sigset_t none, all;
     sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    // An ignored signal stays ignored across exec; the caller may ignore SIGPIPE or others.
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig) {
-        if (sig != SIGKILL && sig != SIGSTOP)
-            sigaction(sig, &standard, nullptr);
-    }
-    setsid();
-    dup2(input, STDIN_FILENO);
-    dup2(output, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    if (chdir("/") != 0) {
-        // Stay where we are; the program itself may still change folder.
-    }
-    if (close_range(3, ~0u, 0) != 0) {
-        for (int fd = 3; fd < 4096; ++fd)
-            close(fd);
-    }
-    execv(program, argv);
-    static constexpr char message[] = "error: cannot run it (exec failed, errno ";
-    char digits[12];
-    int n = sizeof digits;
-    for (int code = errno; n > 0 && (code > 0 || n == sizeof digits); code /= 10)
-        digits[--n] = static_cast<char>('0' + code % 10);
-    [[maybe_unused]] auto w1 = write(STDOUT_FILENO, message, sizeof message - 1);
-    [[maybe_unused]] auto w2 = write(STDOUT_FILENO, digits + n, sizeof digits - static_cast<unsigned>(n));
-    [[maybe_unused]] auto w3 = write(STDOUT_FILENO, ")\n", 2);
-    _exit(127);
+    sigfillset(&all);
+    if (const int error = posix_spawnattr_setsigmask(attributes, &none))
+        return error;
+    if (const int error = posix_spawnattr_setsigdefault(attributes, &all))
+        return error;
+    const short flags = POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    return posix_spawnattr_setflags(attributes, flags);
+}
+
+// The child's standard input, output and error are the three given, it runs in the root folder
+// (holding no mount busy), and it has no other descriptor of the caller's, inheritable or not.
+int setUpFileActions(posix_spawn_file_actions_t* actions, int input, int output, int null)
+{
+    if (const int error = posix_spawn_file_actions_adddup2(actions, input, STDIN_FILENO))
+        return error;
+    if (const int error = posix_spawn_file_actions_adddup2(actions, output, STDOUT_FILENO))
+        return error;
+    if (const int error = posix_spawn_file_actions_adddup2(actions, null, STDERR_FILENO))
+        return error;
+    if (const int error = posix_spawn_file_actions_addchdir_np(actions, "/"))
+        return error;
+    return posix_spawn_file_actions_addclosefrom_np(actions, STDERR_FILENO + 1);
 }
 
 // Writes all of data to a non-blocking pipe before the deadline. A reader that is gone makes
@@ -170,8 +191,8 @@ std::string describeExit(int status)
     return "it ended";
 }
 
-// A descriptor at 3 or above: one that took a free 0, 1 or 2 would be left close-on-exec by the
-// child's dup2 onto itself, and could be overwritten by another of the three.
+// A descriptor at 3 or above: one that took a free 0, 1 or 2 could be overwritten in the child by
+// the dup2 of another of the three before its own.
 int aboveStandard(int fd)
 {
     if (fd < 0 || fd > STDERR_FILENO)
@@ -223,11 +244,28 @@ StartResult startDetached(const std::string& program, const std::vector<std::str
     if (null.get() < 0)
         return systemError("cannot open /dev/null");
 
-    const pid_t pid = fork();
-    if (pid < 0)
+    SpawnAttributes attributes;
+    SpawnActions actions;
+    if (!attributes.ok() || !actions.ok())
         return systemError("cannot start a process");
-    if (pid == 0)
-        execChild(program.c_str(), argv.data(), inRead.get(), outWrite.get(), null.get());
+    if (int error = setUpAttributes(attributes.get()); error != 0) {
+        errno = error;
+        return systemError("cannot start a process");
+    }
+    if (int error = setUpFileActions(actions.get(), inRead.get(), outWrite.get(), null.get());
+        error != 0) {
+        errno = error;
+        return systemError("cannot start a process");
+    }
+    pid_t pid = -1;
+    // glibc's posix_spawn reports a failed exec (or a failed step before it) as its own error,
+    // having reaped the child.
+    if (const int error =
+            posix_spawn(&pid, program.c_str(), actions.get(), attributes.get(), argv.data(), environ);
+        error != 0) {
+        result.error = "cannot run it (exec failed, errno " + std::to_string(error) + ")";
+        return result;
+    }
 
     result.pid = pid;
     inRead.reset();

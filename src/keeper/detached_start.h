@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-// Starting a process that is to outlive the program: by fork and exec (the caller may run
-// several threads, so nothing but async-signal-safe calls happen between the two), in a session
-// of its own with no terminal, in the root folder, with none of the caller's descriptors.
+// Starting a process that is to outlive the program: by posix_spawn (safe in a caller that runs
+// several threads), in a session of its own with no terminal, in the root folder, with none of
+// the caller's descriptors.
 namespace zembrel::keeper {
 
 // How the started program says it has done its part.

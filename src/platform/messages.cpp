@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "text/file_name.h"
+#include "text/surrogates.h"
 #include "text/utf8.h"
 
 namespace zembrel::platform {
@@ -63,9 +64,9 @@ struct Piece {
 // The character at text[i] (a surrogate pair whole) and how many units it takes.
 std::pair<char32_t, std::size_t> characterAt(std::u16string_view text, std::size_t i) noexcept
 {
-    const char32_t unit = text[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-        return {0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00u), 2};
+    const char16_t unit = text[i];
+    if (text::utf16::isHighSurrogate(unit) && i + 1 < text.size() && text::utf16::isLowSurrogate(text[i + 1]))
+        return {text::utf16::decodePair(unit, text[i + 1]), 2};
     return {unit, 1};
 }
 

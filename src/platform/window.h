@@ -57,7 +57,7 @@ struct WindowLayout {
     int clientHeight;
     std::span<const ControlLayout> controls;
     // The window's icon where the backend draws it (Qt). The Win32 backend loads the icon
-    // resource made from this same picture (scripts/make-win32-icon), which Explorer shows too.
+    // resource made from this same picture (scripts/make-icons), which Explorer shows too.
     Icon icon;
 };
 

@@ -1,13 +1,14 @@
 #include "text/file_name.h"
 
+#include "text/surrogates.h"
 #include "text/utf8.h"
 
 namespace zembrel::text {
 
 namespace {
 
-bool isHigh(char16_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLow(char16_t unit) noexcept { return unit >= 0xDC00 && unit <= 0xDFFF; }
+using utf16::isHighSurrogate;
+using utf16::isLowSurrogate;
 
 void appendUtf8(char32_t c, std::string& out)
 {
@@ -62,12 +63,12 @@ std::string encodeUtf8Name(std::u16string_view name)
     bytes.reserve(name.size());
     for (std::size_t i = 0; i < name.size(); ++i) {
         const char16_t unit = name[i];
-        if (isHigh(unit) && i + 1 < name.size() && isLow(name[i + 1])) {
-            appendUtf8(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (name[i + 1] - 0xDC00u), bytes);
+        if (isHighSurrogate(unit) && i + 1 < name.size() && isLowSurrogate(name[i + 1])) {
+            appendUtf8(utf16::decodePair(unit, name[i + 1]), bytes);
             ++i;
         } else if (isEscapedByte(unit)) {
             bytes.push_back(static_cast<char>(unit - 0xDC00));
-        } else if (isHigh(unit) || isLow(unit)) {
+        } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
             appendUtf8(0xFFFD, bytes);
         } else {
             appendUtf8(unit, bytes);
@@ -80,9 +81,9 @@ std::u16string displayName(std::u16string_view name)
 {
     std::u16string shown(name);
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (isHigh(shown[i]) && i + 1 < shown.size() && isLow(shown[i + 1]))
+        if (isHighSurrogate(shown[i]) && i + 1 < shown.size() && isLowSurrogate(shown[i + 1]))
             ++i;
-        else if (isHigh(shown[i]) || isLow(shown[i]))
+        else if (isHighSurrogate(shown[i]) || isLowSurrogate(shown[i]))
             shown[i] = u'\uFFFD';
     }
     return shown;

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/surrogates.h"
+
 namespace zembrel::text {
 
 namespace {
 
-bool isHigh(char16_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLow(char16_t unit) noexcept { return unit >= 0xDC00 && unit <= 0xDFFF; }
+using utf16::isHighSurrogate;
+using utf16::isLowSurrogate;
 
 char16_t unitAt(std::string_view text, std::size_t at, Utf16Order order) noexcept
 {
@@ -49,9 +51,9 @@ public:
         for (std::size_t i = 0; i < units; ++i)
             out[from + i] = unitAt(bytes, 2 * i, order_);
         for (std::size_t i = from; i < out.size(); ++i) {
-            if (isHigh(out[i]) && i + 1 < out.size() && isLow(out[i + 1]))
+            if (isHighSurrogate(out[i]) && i + 1 < out.size() && isLowSurrogate(out[i + 1]))
                 ++i;
-            else if (isHigh(out[i]) || isLow(out[i]))
+            else if (isHighSurrogate(out[i]) || isLowSurrogate(out[i]))
                 out[i] = u'\uFFFD';
         }
         if (bytes.size() % 2 != 0)

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <span>
 
+#include "text/surrogates.h"
+
 namespace zembrel::text {
 
 namespace {
@@ -129,10 +131,6 @@ bool asciiWord(const unsigned char* p) noexcept
     std::memcpy(&word, p, sizeof word);
     return (word & kHighBits) == 0;
 }
-
-} // namespace
-
-namespace {
 
 // Skips the complete, valid sequences at the start of [p, end) and returns where they stop: at
 // the end, at an invalid sequence, or at one that the end cuts. Japanese text is mostly three-byte
@@ -396,11 +394,10 @@ void decodeUtf8(std::string_view bytes, std::u16string& out)
                 ((b & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu));
             break;
         default: {
-            const char32_t offset = (((b & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12)
-                                        | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu))
-                - 0x10000;
-            *dst++ = static_cast<char16_t>(0xD800 + (offset >> 10));
-            *dst++ = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+            const auto pair = utf16::encodePair(((b & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12)
+                                                | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu));
+            *dst++ = pair.high;
+            *dst++ = pair.low;
         }
         }
         p += lead.length;

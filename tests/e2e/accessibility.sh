@@ -43,8 +43,17 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 e2e_start_app
 e2e_log "window $WIN up after $((SECONDS - E2E_T0)) s"
 
-timeout 60 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_tree.py" Zembrel 30 >"$E2E_TMP/tree.tsv" ||
-    e2e_fail "the program did not show up on the accessibility bus"
+# Read again until the drive list has told the bus its drive: the bridge hears of it a moment
+# after the window is up.
+deadline=$((SECONDS + E2E_PATIENCE))
+while :; do
+    timeout 60 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_tree.py" Zembrel 30 >"$E2E_TMP/tree.tsv" ||
+        e2e_fail "the program did not show up on the accessibility bus"
+    drive="$(awk -F'\t' '$2 == "combo box" { print $5 }' "$E2E_TMP/tree.tsv")"
+    [[ -n "$drive" && "$drive" != "ドライブ" ]] && break
+    ((SECONDS < deadline)) || break
+    sleep 0.05
+done
 sed 's/^/    /' "$E2E_TMP/tree.tsv"
 
 # depth, role and name as a screen reader reports them; each needs a description as well.
@@ -60,7 +69,6 @@ got="$(cut -f1-3 "$E2E_TMP/tree.tsv")"
 [[ "$got" == "$expected" ]] || e2e_fail "accessible tree differs; want:"$'\n'"$expected"
 awk -F'\t' '$2 != "frame" && $4 == "" { print "    no description: " $3; bad = 1 } END { exit bad }' \
     "$E2E_TMP/tree.tsv" || e2e_fail "a control has no accessible description"
-drive="$(awk -F'\t' '$2 == "combo box" { print $5 }' "$E2E_TMP/tree.tsv")"
 [[ -n "$drive" && "$drive" != "ドライブ" ]] || e2e_fail "the drive list holds no drive as its text: [$drive]"
 
 # Focus events from here on, one line each: role, name, index, the list's child count, its name.
@@ -76,8 +84,8 @@ sleep 0.5 # the registry takes in the listener
 # Waits until the last focus event is on ROLE NAME at INDEX in a list named LIST with ROWS
 # children (ROWS may be empty: any), and it is selected.
 expect_focus() { # LIST ROLE NAME INDEX ROWS   after the keys WHAT
-    local list="$1" role="$2" name="$3" index="$4" rows="$5" last="" i
-    for ((i = 0; i < 50; i++)); do
+    local list="$1" role="$2" name="$3" index="$4" rows="$5" last="" deadline=$((SECONDS + E2E_PATIENCE))
+    while ((SECONDS < deadline)); do
         last="$(tail -n 1 "$events")"
         IFS=$'\t' read -r r n x c l s <<<"$last" || true
         if [[ "$r" == "$role" && "$n" == "$name" && "$x" == "$index" && "$l" == "$list" && "$s" == selected
@@ -85,24 +93,16 @@ expect_focus() { # LIST ROLE NAME INDEX ROWS   after the keys WHAT
             e2e_log "heard: $last"
             return 0
         fi
-        sleep 0.1
+        sleep 0.05
     done
     sed 's/^/    /' "$events" >&2
     e2e_fail "$WHAT in $list: want the focus on $role [$name] at $index of ${rows:-any}, last heard: [$last]"
 }
 
-# Types TEXT to find a row, and expects the focus as expect_focus does. xdotool now and then
-# drops a Japanese character (it remaps a spare key for each): then it types again, up to three
-# times.
+# Types TEXT to find a row, and expects the focus as expect_focus does.
 type_to_find() { # TEXT LIST ROLE NAME INDEX ROWS
-    local text="$1" try
+    local text="$1"
     shift
-    for ((try = 1; try < 3; try++)); do
-        e2e_type "$text"
-        (expect_focus "$@") 2>/dev/null && return 0
-        e2e_log "typed [$text]: no focus on [$3] yet, typing again"
-        sleep 1 # past the time Qt joins typed keys into one search
-    done
     e2e_type "$text"
     expect_focus "$@"
 }

@@ -12,10 +12,10 @@ for request in close-box exit-button; do
     e2e_list FILE Home # the file is gone: a report
 
     report=""
-    for ((i = 0; i < 50; i++)); do
-        [[ -z "$report" ]] || break
+    deadline=$((SECONDS + E2E_PATIENCE))
+    while [[ -z "$report" ]] && ((SECONDS < deadline)); do
         report="$(xdotool search --onlyvisible --name '^Zembrel$' 2>/dev/null | grep -vx "$WIN" | head -n 1)" || true
-        [[ -n "$report" ]] || sleep 0.1
+        [[ -n "$report" ]] || sleep 0.05
     done
     [[ -n "$report" ]] || e2e_fail "$request: no report appeared"
 
@@ -26,7 +26,9 @@ for request in close-box exit-button; do
         timeout 5 xdotool mousemove --window "$WIN" --sync "$EXIT_X" "$EXIT_Y" \
             mousedown 1 sleep 0.2 mouseup 1 || e2e_fail "pressing 終了 failed"
     fi
-    sleep 0.5
+    # The window still answers once it has taken in the request: the program goes on.
+    timeout $((E2E_PATIENCE + 10)) "$E2E_X11_TOOL" settle "$WIN" \
+        || e2e_fail "$request: the program ended, or stopped answering, before the report was answered"
     e2e_alive "$APP_PID" || e2e_fail "$request: the program ended before the report was answered"
 
     # OK on the report, with the pointer resting on it so that the key goes there.

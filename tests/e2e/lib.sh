@@ -166,7 +166,7 @@ e2e_start_app() { # [ARGUMENT]...
     [[ -n "$WIN" ]] || e2e_fail "no visible window named 'Zembrel' within 100 s"
     # Keys go where the pointer is while no window manager hands out focus; rest it on the window.
     timeout 5 xdotool mousemove --window "$WIN" --sync 600 300 >/dev/null 2>&1 || true
-    sleep 0.3 # let the first layout and paint finish
+    e2e_settle
 }
 
 e2e_start() { # [ARGUMENT]...
@@ -175,43 +175,62 @@ e2e_start() { # [ARGUMENT]...
     e2e_log "window $WIN up after $((SECONDS - E2E_T0)) s"
 }
 
+# How long a test waits for what it expects: long enough for a loaded machine.
+E2E_PATIENCE=${E2E_PATIENCE:-20}
+
+# Waits until the program has taken in every input sent so far (the window answers pings, see
+# x11_tool settle); at once where its window is gone or there is none (a window manager's test).
+e2e_settle() {
+    [[ -n "$WIN" ]] || return 0
+    local rc=0
+    timeout $((E2E_PATIENCE + 10)) "$E2E_X11_TOOL" settle "$WIN" || rc=$?
+    ((rc != 3 && rc != 124)) || e2e_fail "the program did not take in its input within $E2E_PATIENCE s"
+}
+
+# Two clicks at one place within the double-click interval would make a double click: a second
+# click there waits out the rest of it.
+E2E_LAST_CLICK=""
 e2e_click() { # X Y [REPEAT]   click (or double click with REPEAT=2) at client coordinates
-    local x="$1" y="$2" repeat="${3:-1}"
+    local x="$1" y="$2" repeat="${3:-1}" now="${EPOCHREALTIME/[.,]/}"
+    if [[ -n "$E2E_LAST_CLICK" ]]; then
+        local lx ly lt
+        read -r lx ly lt <<<"$E2E_LAST_CLICK"
+        if (((x - lx) ** 2 + (y - ly) ** 2 <= 400 && now - lt < 600000)); then
+            sleep "0.$(printf '%06d' $((600000 - (now - lt))))"
+        fi
+    fi
     timeout 5 xdotool mousemove --window "$WIN" --sync "$x" "$y" click --repeat "$repeat" --delay 80 1 \
         || e2e_fail "clicking at $x,$y failed"
-    sleep 0.15
+    E2E_LAST_CLICK="$x $y ${EPOCHREALTIME/[.,]/}"
+    e2e_settle
 }
 
 e2e_key() { # KEY...   e.g. e2e_key Home Down; e2e_key ctrl+a
     timeout 10 xdotool key --delay 60 "$@" || e2e_fail "xdotool key $* failed"
-    sleep 0.15
+    e2e_settle
 }
 
-# A character the keymap lacks is typed by remapping a spare key; on a loaded machine the
-# program may read a key before it has taken in the new map, so the keys go at a pace it keeps.
+# xdotool types a character the keymap lacks by remapping a spare key for it and back, and a
+# program may look the key up after the map has gone back: every such character gets a key of
+# its own first (x11_tool bind), which stays, so nothing is remapped while the keys go.
 e2e_type() { # TEXT   typed into the focused control (Japanese works)
-    timeout 30 xdotool type --delay 100 -- "$1" || e2e_fail "xdotool type failed"
-    sleep 0.2
+    timeout 10 "$E2E_X11_TOOL" bind "$1" || e2e_log "not every character of [$1] has a key of its own"
+    timeout 30 xdotool type --delay 30 -- "$1" || e2e_fail "xdotool type failed"
+    e2e_settle
 }
 
 # Puts TEXT (lines joined by LF) into the entry box by typing it, Return between the lines, and
-# copies it; checks the clipboard. xdotool now and then drops a character of a Japanese run (it
-# remaps a spare key for each), so a wrong result is typed again, up to three times.
+# copies it; checks the clipboard.
 e2e_type_and_copy() { # TEXT
-    local text="$1" try line got="" lines=()
+    local text="$1" line lines=()
     mapfile -t lines <<<"$text"
-    for ((try = 1; try <= 3; try++)); do
-        e2e_click_entry_box
-        e2e_key ctrl+a BackSpace
-        for ((line = 0; line < ${#lines[@]}; line++)); do
-            ((line == 0)) || e2e_key Return
-            e2e_type "${lines[line]}"
-        done
-        e2e_press_copy
-        got="$(timeout 3 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)" || true
-        [[ "$got" == "$text" ]] && break
-        e2e_log "typed [$got], want [$text]: typing again"
+    e2e_click_entry_box
+    e2e_key ctrl+a BackSpace
+    for ((line = 0; line < ${#lines[@]}; line++)); do
+        ((line == 0)) || e2e_key Return
+        e2e_type "${lines[line]}"
     done
+    e2e_press_copy
     e2e_expect_clipboard "$text"
 }
 
@@ -241,28 +260,32 @@ e2e_short() { # TEXT
     fi
 }
 
-# Waits up to 5 s until the clipboard holds exactly TEXT (bytes, UTF-8, nothing appended).
+# Waits up to E2E_PATIENCE s until the clipboard holds exactly TEXT (bytes, UTF-8, nothing
+# appended).
 e2e_expect_clipboard() {
-    local want="$1" i
+    local want="$1" deadline=$((SECONDS + E2E_PATIENCE))
     printf '%s' "$want" >"$E2E_TMP/clip.want"
-    for ((i = 0; i < 25; i++)); do
+    while :; do
         timeout 3 xclip -o -selection clipboard -t UTF8_STRING >"$E2E_TMP/clip.got" 2>/dev/null || true
         if cmp -s "$E2E_TMP/clip.want" "$E2E_TMP/clip.got"; then
             e2e_log "clipboard ok: $(e2e_short "$want")"
             return 0
         fi
-        sleep 0.2
+        ((SECONDS < deadline)) || break
+        sleep 0.05
     done
     e2e_fail "clipboard: want [$(e2e_short "$want")] ($(od -An -tx1 "$E2E_TMP/clip.want" | head -c 300 | tr -s ' \n' ' '))," \
         "got [$(e2e_short "$(cat "$E2E_TMP/clip.got")")] ($(od -An -tx1 "$E2E_TMP/clip.got" | head -c 300 | tr -s ' \n' ' '))"
 }
 
-# Waits up to SECONDS (default 5) for the program to end and checks that its status is 0.
+# Waits for the program to end and checks that its status is 0. SECONDS (default 5) is how long a
+# person would wait for it; the patience is at least E2E_PATIENCE, for a loaded machine.
 e2e_expect_exit_ok() {
     local limit="${1:-5}" i rc=0
-    for ((i = 0; i < limit * 10; i++)); do
+    ((limit >= E2E_PATIENCE)) || limit=$E2E_PATIENCE
+    for ((i = 0; i < limit * 20; i++)); do
         e2e_alive "$APP_PID" || break
-        sleep 0.1
+        sleep 0.05
     done
     if e2e_alive "$APP_PID"; then
         e2e_fail "the program still runs ${limit} s after being told to quit"
@@ -270,7 +293,7 @@ e2e_expect_exit_ok() {
     wait "$APP_PID" || rc=$?
     APP_PID=""
     ((rc == 0)) || e2e_fail "the program exited with status $rc, want 0"
-    e2e_log "program exited with status 0 within $(((i + 1) / 10)).$(((i + 1) % 10)) s"
+    e2e_log "program exited with status 0 within $(((i + 1) / 20)).$((((i + 1) % 20) * 5)) s"
 }
 
 # Waits up to SECONDS for the program to end and checks that its exit status, as the shell

@@ -5,7 +5,7 @@
 # sway refuses to run as root, so as root it runs as nobody, with a runtime folder of its own;
 # clients running as root reach its socket all the same.
 
-for tool in sway swaymsg wtype wl-paste wl-copy; do
+for tool in sway swaymsg wtype wl-paste wl-copy jq; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "$E2E_NAME: '$tool' is missing (scripts/install-deps test installs it)" >&2
         exit 1
@@ -44,19 +44,19 @@ e2e_start_sway() {
     e2e_log "sway up on $socket"
 }
 
-# Starts the program on Qt's Wayland platform in FIXTURE and waits until sway shows its window.
+# Starts the program on Qt's Wayland platform in FIXTURE and waits until sway shows its window
+# and has given it the keyboard.
 e2e_start_wayland_app() {
     (cd "$FIXTURE" && exec setpriv --pdeathsig KILL -- env QT_QPA_PLATFORM=wayland ZEMBREL_E2E_TAG="$E2E_TAG" "$E2E_EXE") \
         >"$E2E_TMP/app.log" 2>&1 </dev/null &
     APP_PID=$!
-    local i
-    for ((i = 0; i < 200; i++)); do
-        timeout 5 swaymsg -t get_tree 2>/dev/null | grep -q '"name": "Zembrel"' && break
+    local deadline=$((SECONDS + E2E_PATIENCE))
+    until timeout 5 swaymsg -t get_tree 2>/dev/null \
+        | jq -e '.. | objects | select(.name? == "Zembrel" and .focused == true)' >/dev/null 2>&1; do
         e2e_alive "$APP_PID" || e2e_fail "the program exited before showing its window"
-        sleep 0.1
+        ((SECONDS < deadline)) || e2e_fail "sway shows no focused window named Zembrel within $E2E_PATIENCE s"
+        sleep 0.05
     done
-    ((i < 200)) || e2e_fail "sway shows no window named Zembrel within 20 s"
-    sleep 0.5 # let the first layout and paint finish
 }
 
 # One wtype run: it makes a new virtual keyboard each time, whose first and last keys are lost
@@ -66,17 +66,18 @@ e2e_wtype() { # wtype ARGS...
     sleep 0.7
 }
 
-# Waits up to 5 s until wl-paste reads exactly TEXT.
+# Waits up to E2E_PATIENCE s until wl-paste reads exactly TEXT.
 e2e_expect_wl_clipboard() { # TEXT
-    local want="$1" i
+    local want="$1" deadline=$((SECONDS + E2E_PATIENCE))
     printf '%s' "$want" >"$E2E_TMP/clip.want"
-    for ((i = 0; i < 25; i++)); do
+    while :; do
         timeout 3 wl-paste -n >"$E2E_TMP/clip.got" 2>/dev/null || true
         if cmp -s "$E2E_TMP/clip.want" "$E2E_TMP/clip.got"; then
             e2e_log "clipboard ok: $(e2e_short "$want")"
             return 0
         fi
-        sleep 0.2
+        ((SECONDS < deadline)) || break
+        sleep 0.05
     done
     e2e_fail "clipboard: want [$(e2e_short "$want")], got [$(e2e_short "$(cat "$E2E_TMP/clip.got")")]"
 }

@@ -5,6 +5,12 @@
 //   x11_tool multiple T...  ask the CLIPBOARD owner for the targets T in one MULTIPLE request
 //                           and print one line per target: "T: text", "T: atoms: A B ...",
 //                           "T: 32-bit: N" or "T: refused"
+//   x11_tool settle WINDOW  wait until the window's client has taken in every event sent before:
+//                           it answers two _NET_WM_PINGs, one after the other (exit 0; 1 if the
+//                           window is gone or never takes pings, 3 if no answer within 20 s)
+//   x11_tool bind TEXT      give every character of TEXT (UTF-8) that no key types a spare key
+//                           code of its own, so that xdotool types it without remapping a key
+//                           per character, which a client may read before the new map
 //   x11_tool forge-clear    send the CLIPBOARD owner a SelectionClear, as any client can (the
 //                           event then has send_event set), as if another program had copied
 //   x11_tool grab-incr S    ask for the clipboard as UTF8_STRING; once the owner answers with
@@ -168,6 +174,129 @@ int multiple(Display* dpy, int count, char** targets)
     return 0;
 }
 
+// The window's client answers a _NET_WM_PING on the root window once it has read every event
+// queued before it; the second ping, sent after the first answer, is read in a later pass of its
+// event loop, after what the first pass queued for its widgets was delivered.
+int settle(Display* dpy, const char* idText)
+{
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(idText, &end, 0);
+    if (end == idText || *end != '\0' || id == 0) {
+        std::fprintf(stderr, "x11_tool: bad window id '%s'\n", idText);
+        return 2;
+    }
+    const Window win = static_cast<Window>(id);
+    const Window root = XDefaultRootWindow(dpy);
+    const Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(dpy, "_NET_WM_PING", False);
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Atom* list = nullptr;
+    int count = 0;
+    bool takesPings = false;
+    if (XGetWMProtocols(dpy, win, &list, &count) != 0) {
+        for (int i = 0; i < count; ++i)
+            takesPings = takesPings || list[i] == ping;
+        XFree(list);
+    }
+    if (!takesPings)
+        return 1;
+    XSelectInput(dpy, root, StructureNotifyMask); // where Qt sends its answer
+    XSelectInput(dpy, win, StructureNotifyMask);
+    for (long serial = 1; serial <= 2; ++serial) {
+        XEvent ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = win;
+        ev.xclient.message_type = protocols;
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = static_cast<long>(ping);
+        ev.xclient.data.l[1] = serial; // the timestamp the answer carries back
+        ev.xclient.data.l[2] = static_cast<long>(win);
+        if (XSendEvent(dpy, win, False, NoEventMask, &ev) == 0)
+            return 1;
+        XSync(dpy, False);
+        bool answered = false;
+        for (int i = 0; i < 20000 && !answered; ++i) {
+            while (XPending(dpy) > 0) {
+                XNextEvent(dpy, &ev);
+                if (ev.type == DestroyNotify && ev.xdestroywindow.window == win)
+                    return 1;
+                answered = answered || (ev.type == ClientMessage && ev.xclient.window == root &&
+                                        static_cast<Atom>(ev.xclient.data.l[0]) == ping &&
+                                        ev.xclient.data.l[1] == serial);
+            }
+            if (!answered)
+                usleep(1000);
+        }
+        if (!answered)
+            return 3;
+    }
+    return 0;
+}
+
+// The code points of UTF-8 text; a byte that starts no sequence stands for itself.
+std::vector<unsigned long> codePoints(const std::string& text)
+{
+    std::vector<unsigned long> points;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const int length = b < 0x80 ? 1 : b >> 5 == 6 ? 2 : b >> 4 == 14 ? 3 : b >> 3 == 30 ? 4 : 1;
+        unsigned long c = length == 1 ? b : b & (0x3Fu >> (length - 1));
+        for (int k = 1; k < length && i + static_cast<std::size_t>(k) < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3Fu);
+        points.push_back(c);
+        i += static_cast<std::size_t>(length);
+    }
+    return points;
+}
+
+int bind(Display* dpy, const char* text)
+{
+    int low = 0, high = 0;
+    XDisplayKeycodes(dpy, &low, &high);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(low), high - low + 1, &perCode);
+    if (map == nullptr)
+        return 1;
+    auto bound = [&](KeySym keysym) {
+        for (int i = 0; i < (high - low + 1) * perCode; ++i) {
+            if (map[i] == keysym)
+                return true;
+        }
+        return false;
+    };
+    int spare = high;
+    for (const unsigned long c : codePoints(text)) {
+        if (c < 0x20 || c == 0x7F)
+            continue; // typed by keys of their own (Return, Tab)
+        const KeySym keysym = c < 0x100 ? c : 0x1000000 + c;
+        if (bound(keysym))
+            continue;
+        // A key code that types nothing yet, from the top down.
+        while (spare >= low) {
+            bool empty = true;
+            for (int k = 0; k < perCode; ++k)
+                empty = empty && map[(spare - low) * perCode + k] == NoSymbol;
+            if (empty)
+                break;
+            --spare;
+        }
+        if (spare < low) {
+            std::fprintf(stderr, "x11_tool: no spare key code left for U+%04lX\n", c);
+            XFree(map);
+            return 1;
+        }
+        KeySym both[2] = {keysym, keysym};
+        XChangeKeyboardMapping(dpy, spare, 2, both, 1);
+        for (int k = 0; k < perCode; ++k)
+            map[(spare - low) * perCode + k] = k < 2 ? keysym : NoSymbol;
+        --spare;
+    }
+    XFree(map);
+    XSync(dpy, False);
+    return 0;
+}
+
 int forgeClear(Display* dpy)
 {
     const Atom clipboard = XInternAtom(dpy, "CLIPBOARD", False);
@@ -233,7 +362,7 @@ int main(int argc, char** argv)
     const bool forge = argc == 2 && std::strcmp(argv[1], "forge-clear") == 0;
     if (argc != 3 && !many && !forge) {
         std::fprintf(stderr, "usage: x11_tool close WINDOW | shot FILE.ppm | multiple TARGET... | "
-                             "forge-clear | grab-incr SECONDS\n");
+                             "forge-clear | grab-incr SECONDS | settle WINDOW | bind TEXT\n");
         return 2;
     }
     Display* dpy = XOpenDisplay(nullptr);
@@ -253,6 +382,10 @@ int main(int argc, char** argv)
         rc = forgeClear(dpy);
     else if (cmd == "grab-incr")
         rc = grabDuringIncr(dpy, argv[2]);
+    else if (cmd == "settle")
+        rc = settle(dpy, argv[2]);
+    else if (cmd == "bind")
+        rc = bind(dpy, argv[2]);
     else
         std::fprintf(stderr, "x11_tool: unknown command '%s'\n", argv[1]);
     XCloseDisplay(dpy);

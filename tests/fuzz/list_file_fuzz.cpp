@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "memory_file.h"
 #include "picker/list_file.h"
 #include "platform/qt/iconv_table.h"
 #include "reference.h"
@@ -19,39 +20,7 @@
 
 using namespace zembrel;
 
-namespace {
-
-class MemoryFile final : public platform::InputFile {
-public:
-    MemoryFile(std::string_view bytes, std::vector<std::size_t> pieceSizes)
-        : bytes_(bytes), pieceSizes_(std::move(pieceSizes))
-    {
-    }
-
-    std::size_t read(char* buffer, std::size_t size) override
-    {
-        const std::size_t piece = pieceSizes_[reads_++ % pieceSizes_.size()];
-        const std::size_t count = std::min({size, piece, bytes_.size() - at_});
-        std::memcpy(buffer, bytes_.data() + at_, count);
-        at_ += count;
-        return count;
-    }
-    std::size_t readAt(char* buffer, std::size_t size, std::uint64_t offset) override
-    {
-        const auto piece = bytes_.substr(std::min<std::size_t>(offset, bytes_.size()), size);
-        std::memcpy(buffer, piece.data(), piece.size());
-        return piece.size();
-    }
-    std::uint64_t size() const override { return bytes_.size(); }
-
-private:
-    std::string_view bytes_;
-    std::vector<std::size_t> pieceSizes_;
-    std::size_t reads_ = 0;
-    std::size_t at_ = 0;
-};
-
-} // namespace
+using test::MemoryFile;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -89,10 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             all.push_back(entries.at(i));
         return all;
     };
-    MemoryFile file(bytes, pieceSizes);
+    MemoryFile file(std::string(bytes), pieceSizes);
     fuzz::check(lines(picker::readListFile(file, *cp932)) == expected, "the lines differ from the whole file's");
     // Two to five pieces side by side, their borders anywhere.
-    MemoryFile again(bytes, pieceSizes);
+    MemoryFile again(std::string(bytes), pieceSizes);
     const std::size_t sideBySide = bytes.size() / (pieceSizes[0] % 4 + 2) + pieceSizes[1];
     fuzz::check(lines(picker::readListFile(again, *cp932, sideBySide)) == expected,
                 "the lines read side by side differ from the whole file's");

@@ -75,11 +75,25 @@ TEST_F(DetachedStart, GetsAllInputRunsDetachedAndHoldsNothingOfTheCaller)
     for (int i = 0; i < 1000 && fs::read_symlink(proc / "exe").filename() != "sleep"; ++i)
         std::this_thread::sleep_for(10ms);
     ASSERT_EQ(fs::read_symlink(proc / "exe").filename(), "sleep") << "the shell never ran exec";
+    // Just after exec, sleep itself opens files for a moment (the dynamic loader its libraries,
+    // setlocale the locale's): what it holds is looked at until those are closed again. A
+    // descriptor of the parent's it would hold for good.
+    const std::vector<std::string> standard{"0", "1", "2"};
     std::vector<std::string> fds;
-    for (const auto& entry : fs::directory_iterator(proc / "fd"))
-        fds.push_back(entry.path().filename().string());
-    std::sort(fds.begin(), fds.end());
-    EXPECT_EQ(fds, (std::vector<std::string>{"0", "1", "2"})) << "it holds descriptors of its parent";
+    std::string held;
+    for (int i = 0; i < 1000 && (i == 0 || fds != standard); ++i) {
+        if (i > 0)
+            std::this_thread::sleep_for(10ms);
+        fds.clear();
+        held.clear();
+        for (const auto& entry : fs::directory_iterator(proc / "fd")) {
+            fds.push_back(entry.path().filename().string());
+            std::error_code unreadable;
+            held += " " + fds.back() + "=" + fs::read_symlink(entry.path(), unreadable).string();
+        }
+        std::sort(fds.begin(), fds.end());
+    }
+    EXPECT_EQ(fds, standard) << "it holds descriptors of its parent:" << held;
     EXPECT_EQ(fs::read_symlink(proc / "fd/2"), "/dev/null");
     EXPECT_EQ(fs::read_symlink(proc / "cwd"), "/");
     EXPECT_EQ(getsid(result.pid), result.pid) << "not in a session of its own";

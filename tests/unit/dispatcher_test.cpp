@@ -1,5 +1,7 @@
 // The event dispatch's one catch, with stand-in controls: a drive that is not ready cannot be
-// made on a test machine, and the nesting of drive, folder and file list is the point here.
+// made on a test machine, and the nesting of drive, folder and file list is the point here. The
+// program's own table first, then a table of the tests' own, which shows that what follows a
+// failure is the binding's word, not the dispatcher's.
 #include "app/dispatcher.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "app/event_table.h"
+#include "memory_file.h"
 
 namespace zembrel::app {
 namespace {
@@ -86,26 +89,6 @@ struct Entries final : platform::EntryList {
     std::u16string from = u"/home/me/earlier/b.txt";
 };
 
-struct FourLines final : platform::InputFile {
-    std::string_view bytes = "a\nb\nc\nd\n";
-    std::size_t at = 0;
-    std::size_t read(char* buffer, std::size_t size) override
-    {
-        const auto piece = bytes.substr(at, size);
-        std::copy(piece.begin(), piece.end(), buffer);
-        at += piece.size();
-        return piece.size();
-    }
-    std::size_t readAt(char* buffer, std::size_t size, std::uint64_t offset) override
-    {
-        const auto piece = bytes.substr(std::min<std::size_t>(offset, bytes.size()), size);
-        std::copy(piece.begin(), piece.end(), buffer);
-        return piece.size();
-    }
-    std::uint64_t size() const override { return told; }
-    std::uint64_t told = bytes.size(); // the size the system says the file has
-};
-
 struct Box final : platform::EntryBox {
     std::u16string text() const override { return {}; }
     void setText(std::u16string_view) override {}
@@ -134,9 +117,7 @@ struct System final : platform::System {
     std::u16string controlPath(const std::filesystem::path& path) const override { return path.u16string(); }
     std::unique_ptr<platform::InputFile> openInputFile(std::u16string_view) override
     {
-        auto file = std::make_unique<FourLines>();
-        file->told = toldSize;
-        return file;
+        return std::make_unique<test::MemoryFile>("a\nb\nc\nd\n", std::vector<std::size_t>{}, toldSize);
     }
     const platform::TextDecoder& legacyDecoder() const override { return latin1; }
     void setClipboardText(std::u16string_view) override { ++copied; }
@@ -258,6 +239,100 @@ TEST_F(DispatcherTest, ExitButtonEndsAndUnboundEventsDoNothing)
     EXPECT_EQ(system.ended, 0);
     dispatcher.raise(control::Command2, ControlEvent::Pressed);
     EXPECT_EQ(system.ended, 1);
+}
+
+// A table of the tests' own: handlers that fail, and recoveries that leave a mark on the form.
+void copies(ui::Form1& form)
+{
+    form.system.setClipboardText(u"x");
+}
+void fails(ui::Form1&)
+{
+    throw Failure(5, u"denied");
+}
+void runsOutOfMemory(ui::Form1&)
+{
+    throw std::bad_alloc();
+}
+void ends(ui::Form1& form)
+{
+    form.system.end();
+}
+void freesEntries(ui::Form1& form)
+{
+    form.List1.clear();
+}
+void marksDrive(ui::Form1& form)
+{
+    form.Drive1.showDriveOf(u"recovered");
+}
+std::u16string namesTheFile(ui::Form1&)
+{
+    return u"big.txt";
+}
+
+constexpr Recovery kMarks{.freeMemory = &freesEntries, .afterFailure = &marksDrive};
+
+constexpr Binding kOwnTable[] = {
+    {control::Command1, ControlEvent::Pressed, &copies},
+    {control::Drive1, ControlEvent::DriveChanged, &fails, nullptr, kMarks},
+    {control::Dir1, ControlEvent::PathChanged, &fails},
+    {control::File1, ControlEvent::FileSelected, &runsOutOfMemory, &namesTheFile, kMarks},
+    {control::List1, ControlEvent::EntrySelected, &runsOutOfMemory},
+    {control::Command2, ControlEvent::Pressed, &ends, nullptr, {}, WhileReporting::Deferred},
+};
+
+class DispatcherOwnTableTest : public DispatcherTest {
+protected:
+    Dispatcher own{form, EventTable{kOwnTable, {.afterFailure = &marksDrive}}};
+};
+
+TEST_F(DispatcherOwnTableTest, WhatFollowsAFailureIsTheBindingsOwn)
+{
+    own.raise(control::Dir1, ControlEvent::PathChanged); // no recovery of its own
+    EXPECT_EQ(drives.selected, u"/mnt/gone");
+    own.raise(control::Drive1, ControlEvent::DriveChanged);
+    EXPECT_EQ(drives.selected, u"recovered");
+    EXPECT_EQ(system.reported, (std::vector<long>{5, 5}));
+}
+
+TEST_F(DispatcherOwnTableTest, MemoryIsFreedBeforeTheReportOnlyWhereTheBindingSaysHow)
+{
+    entries.items = {u"a", u"b"};
+    own.raise(control::List1, ControlEvent::EntrySelected);
+    EXPECT_EQ(entries.items.size(), 2U);
+    own.raise(control::File1, ControlEvent::FileSelected);
+    EXPECT_TRUE(entries.items.empty());
+    EXPECT_EQ(system.reported, (std::vector<long>{-1, -1}));
+    EXPECT_EQ(system.subjects, (std::vector<std::u16string>{u"", u"big.txt"}));
+}
+
+TEST_F(DispatcherOwnTableTest, WhileAReportIsOpenAnEventIsDroppedOrDeferredAsItsBindingSays)
+{
+    system.whileReporting = [&] {
+        own.raise(control::Command1, ControlEvent::Pressed);
+        own.raise(control::Command2, ControlEvent::Pressed);
+        own.raise(control::Command2, ControlEvent::Pressed);
+        own.guard(control::Text1, [&] { system.setClipboardText(u"y"); });
+        EXPECT_EQ(system.ended, 0) << "ran while the report was open";
+    };
+    own.raise(control::Drive1, ControlEvent::DriveChanged);
+    EXPECT_EQ(system.copied, 0);
+    EXPECT_EQ(system.ended, 1); // once, after the report and the recovery
+    EXPECT_EQ(drives.selected, u"recovered");
+    system.whileReporting = nullptr;
+    own.raise(control::Command1, ControlEvent::Pressed);
+    EXPECT_EQ(system.copied, 1); // the loop goes on as before
+}
+
+TEST_F(DispatcherOwnTableTest, AGuardedActionRecoversAsItsControlsBindingOrElseTheTableSays)
+{
+    entries.items = {u"a"};
+    own.guard(control::Text1, [] { throw std::bad_alloc(); }); // no binding of its own
+    EXPECT_EQ(entries.items.size(), 1U); // the table frees nothing for guarded actions
+    EXPECT_EQ(drives.selected, u"recovered");
+    own.guard(control::File1, [] { throw std::bad_alloc(); });
+    EXPECT_TRUE(entries.items.empty()); // File1's binding frees the entries
 }
 
 } // namespace

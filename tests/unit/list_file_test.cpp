@@ -9,44 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "memory_file.h"
 #include "platform/qt/iconv_decoder.h"
 
 namespace zembrel::picker {
 namespace {
 
-// A file in memory that hands out at most pieceSize bytes per read, so every piece boundary
-// the reader can meet is met, and tells the size it is told to (a file that grew or shrank
-// since it was opened, or one that says 0 and holds data, as files under /proc do). Reads at an
-// offset give all they are asked for up to the end, as the contract says.
-class MemoryFile final : public platform::InputFile {
-public:
-    MemoryFile(std::string bytes, std::size_t pieceSize, std::uint64_t size)
-        : bytes_(std::move(bytes)), pieceSize_(pieceSize), size_(size)
-    {
-    }
-
-    std::size_t read(char* buffer, std::size_t size) override
-    {
-        const std::size_t count = std::min({size, pieceSize_, bytes_.size() - at_});
-        std::memcpy(buffer, bytes_.data() + at_, count);
-        at_ += count;
-        return count;
-    }
-    std::size_t readAt(char* buffer, std::size_t size, std::uint64_t offset) override
-    {
-        const std::size_t from = std::min<std::size_t>(offset, bytes_.size());
-        const std::size_t count = std::min(size, bytes_.size() - from);
-        std::memcpy(buffer, bytes_.data() + from, count);
-        return count;
-    }
-    std::uint64_t size() const override { return size_; }
-
-private:
-    std::string bytes_;
-    std::size_t pieceSize_;
-    std::uint64_t size_;
-    std::size_t at_ = 0;
-};
+using test::MemoryFile;
 
 constexpr std::uint64_t kTrueSize = std::uint64_t(-1);
 
@@ -56,7 +25,7 @@ std::vector<std::u16string> readLines(const std::string& bytes, std::size_t piec
                                       std::uint64_t size = kTrueSize, std::size_t sideBySide = 0)
 {
     static const platform::qt::IconvDecoder cp932("CP932");
-    MemoryFile file(bytes, pieceSize, size == kTrueSize ? bytes.size() : size);
+    MemoryFile file(bytes, {pieceSize}, size == kTrueSize ? bytes.size() : size);
     const auto entries = sideBySide == 0 ? readListFile(file, cp932) : readListFile(file, cp932, sideBySide);
     std::vector<std::u16string> lines;
     for (std::size_t i = 0; i < entries.size(); ++i)

@@ -8,13 +8,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "input_file_contract.h"
 #include "platform/read_limit.h"
 
 namespace zembrel::platform::qt {
+
 namespace {
 
 class PosixInputFileTest : public testing::Test {
@@ -109,14 +112,6 @@ TEST_F(PosixInputFileTest, FollowsLinkToRegularFile)
     EXPECT_EQ(readAll(*file), "x");
 }
 
-TEST_F(PosixInputFileTest, ReadsAGrowingFileAsItWasWhenOpened)
-{
-    write("growing.txt", "abc\n");
-    const auto file = openPosixInputFile(path("growing.txt"), u"growing.txt");
-    std::ofstream(path("growing.txt"), std::ios::binary | std::ios::app) << "def\n";
-    EXPECT_EQ(readAll(*file), "abc\n");
-}
-
 TEST_F(PosixInputFileTest, ReadsAFileWithoutASizeThatHoldsData)
 {
     // The system says 0 for the files under /proc although they hold text.
@@ -127,53 +122,17 @@ TEST_F(PosixInputFileTest, ReadsAFileWithoutASizeThatHoldsData)
     EXPECT_NE(readAll(*file).find("Name:"), std::string::npos);
 }
 
-TEST_F(PosixInputFileTest, ReadsAtOffsetsOnSeveralThreadsAtOnce)
+TEST_F(PosixInputFileTest, ReadsAtOffsetsLeaveTheSequentialReadsWhereTheyWere)
 {
     std::string bytes;
     for (int i = 0; bytes.size() < 300000; ++i)
         bytes += std::to_string(i) + "\r\n";
     write("list.txt", bytes);
     const auto file = openPosixInputFile(path("list.txt"), u"list.txt");
-    std::string read(bytes.size(), '?');
-    const std::size_t piece = 70001;
-    std::vector<std::size_t> counts(5);
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t i = 0; i < counts.size(); ++i)
-            threads.emplace_back([&, i] { counts[i] = file->readAt(read.data() + i * piece, std::min(piece, bytes.size() - i * piece), i * piece); });
-    }
-    EXPECT_EQ(read, bytes);
-    EXPECT_EQ(counts.back(), bytes.size() - 4 * piece);
-    // The end, and past it.
     char buffer[8];
+    EXPECT_EQ(file->readAt(buffer, sizeof buffer, 70001), sizeof buffer);
     EXPECT_EQ(file->readAt(buffer, sizeof buffer, bytes.size() - 3), 3u);
-    EXPECT_EQ(std::string(buffer, 3), bytes.substr(bytes.size() - 3));
-    EXPECT_EQ(file->readAt(buffer, sizeof buffer, bytes.size()), 0u);
-    EXPECT_EQ(file->readAt(buffer, sizeof buffer, std::uint64_t{1} << 40), 0u);
-    // Reads at offsets leave the sequential reads where they were.
     EXPECT_EQ(readAll(*file), bytes);
-}
-
-TEST_F(PosixInputFileTest, ReadsAtOffsetsAGrowingFileAsItWasWhenOpened)
-{
-    write("growing.txt", "abc\n");
-    const auto file = openPosixInputFile(path("growing.txt"), u"growing.txt");
-    std::ofstream(path("growing.txt"), std::ios::binary | std::ios::app) << "def\n";
-    char buffer[8];
-    EXPECT_EQ(file->readAt(buffer, sizeof buffer, 1), 3u);
-    EXPECT_EQ(std::string(buffer, 3), "bc\n");
-    EXPECT_EQ(file->readAt(buffer, sizeof buffer, 4), 0u);
-}
-
-TEST_F(PosixInputFileTest, ReadsAtOffsetsAShrunkFileToItsEnd)
-{
-    write("shrinking.txt", "abcdef\n");
-    const auto file = openPosixInputFile(path("shrinking.txt"), u"shrinking.txt");
-    ASSERT_EQ(::truncate(path("shrinking.txt").c_str(), 3), 0);
-    char buffer[8];
-    EXPECT_EQ(file->readAt(buffer, sizeof buffer, 1), 2u);
-    EXPECT_EQ(std::string(buffer, 2), "bc");
-    EXPECT_EQ(file->readAt(buffer, sizeof buffer, 5), 0u);
 }
 
 // Expects failure to say the file is too large for the program, naming it.
@@ -213,22 +172,44 @@ TEST_F(PosixInputFileTest, StopsReadsAtOffsetsOfAnEndlessFileWithoutASizeAtTheLi
     }
 }
 
-TEST_F(PosixInputFileTest, RefusesAFileLargerThanTheProgramReadsBeforeReading)
-{
-    // Sparse: the sizes cost no disk.
-    for (const std::uint64_t size : {kMaxListFileBytes + 1, std::uint64_t{4} << 30}) {
-        write("huge.txt", "");
-        ASSERT_EQ(::truncate(path("huge.txt").c_str(), static_cast<off_t>(size)), 0);
-        try {
-            openPosixInputFile(path("huge.txt"), u"huge.txt");
-            FAIL() << "a file of " << size << " bytes opened";
-        } catch (const Failure& failure) {
-            expectTooLarge(failure, u"huge.txt");
-        }
+// The scratch file of the shared InputFile tests.
+class PosixFiles {
+public:
+    static constexpr long kTooLarge = EFBIG;
+
+    PosixFiles()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zembrel-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("no scratch folder");
+        dir_ = pattern;
+        write("");
     }
-    ASSERT_EQ(::truncate(path("huge.txt").c_str(), static_cast<off_t>(kMaxListFileBytes)), 0);
-    EXPECT_NE(openPosixInputFile(path("huge.txt"), u"huge.txt"), nullptr);
-}
+    ~PosixFiles() { std::filesystem::remove_all(dir_); }
+    PosixFiles(const PosixFiles&) = delete;
+    PosixFiles& operator=(const PosixFiles&) = delete;
+
+    void write(std::string_view bytes) const { std::ofstream(path(), std::ios::binary) << bytes; }
+    void append(std::string_view bytes) const
+    {
+        std::ofstream(path(), std::ios::binary | std::ios::app) << bytes;
+    }
+    void resize(std::uint64_t size) const
+    {
+        ASSERT_EQ(::truncate(path().c_str(), static_cast<off_t>(size)), 0);
+    }
+    std::unique_ptr<InputFile> open() const { return openPosixInputFile(path(), subject()); }
+    std::u16string subject() const { return u"list.txt"; }
+
+private:
+    std::string path() const { return (dir_ / "list.txt").string(); }
+
+    std::filesystem::path dir_;
+};
 
 } // namespace
 } // namespace zembrel::platform::qt
+
+namespace zembrel::platform::contract {
+INSTANTIATE_TYPED_TEST_SUITE_P(PosixInputFile, InputFileContract, qt::PosixFiles);
+} // namespace zembrel::platform::contract

@@ -11,6 +11,7 @@
 #include "platform/qt/legacy_charset.h"
 #include "platform/qt/qt_text.h"
 #include "text/file_name.h"
+#include "text/surrogates.h"
 
 namespace zembrel::platform::qt {
 
@@ -20,9 +21,10 @@ constexpr const char* kUcs4 = std::endian::native == std::endian::big ? "UCS-4BE
 
 void appendUtf16(char32_t c, std::u16string& out)
 {
-    if (c >= 0x10000) {
-        out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    if (text::utf16::needsPair(c)) {
+        const auto pair = text::utf16::encodePair(c);
+        out.push_back(pair.high);
+        out.push_back(pair.low);
     } else {
         out.push_back(static_cast<char16_t>(c));
     }
@@ -75,7 +77,7 @@ std::size_t FileNameCodec::decodeOne(std::string_view bytes, std::u16string& nam
         }
         iconv(toUcs4_, nullptr, nullptr, &out, &outLeft);
         const std::size_t count = (sizeof wide - outLeft) / sizeof(char32_t);
-        if (count != 1 || (wide[0] >= 0xD800 && wide[0] < 0xE000) || wide[0] > 0x10FFFF)
+        if (count != 1 || text::utf16::isSurrogate(wide[0]) || wide[0] > 0x10FFFF)
             return 0;
         // A character that several byte sequences map to would open another file: only one
         // that encodes back to these very bytes is taken.
@@ -112,7 +114,7 @@ std::u16string FileNameCodec::decode(std::string_view bytes) const
         }
         const std::size_t length = decodeOne(bytes.substr(at), name);
         if (length == 0) {
-            name.push_back(b < 0x80 ? char16_t{b} : text::escapedByte(b));
+            name.push_back(text::escapedByte(b));
             ++at;
         } else {
             at += length;
@@ -134,10 +136,10 @@ std::string FileNameCodec::encode(std::u16string_view name) const
             continue;
         }
         char32_t c = unit;
-        const bool pair = unit >= 0xD800 && unit < 0xDC00 && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
-            name[i + 1] < 0xE000;
+        const bool pair = text::utf16::isHighSurrogate(unit) && i + 1 < name.size() &&
+            text::utf16::isLowSurrogate(name[i + 1]);
         if (pair) {
-            c = 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (name[i + 1] - 0xDC00u);
+            c = text::utf16::decodePair(unit, name[i + 1]);
             ++i;
         } else if (text::isEscapedByte(unit)) {
             bytes.push_back(static_cast<char>(unit - 0xDC00));

@@ -25,7 +25,7 @@ namespace {
 
 [[noreturn]] void fail(int error, const QString& path, std::u16string_view text)
 {
-    throwFailure(error, text, systemErrorText(error), toU16(path));
+    throwSystemFailure(error, text, toU16(path));
 }
 
 QCollator collatorForPeople()

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "text/surrogates.h"
+
 namespace zembrel::platform::qt {
 
 namespace {
@@ -26,15 +28,15 @@ public:
         if (atEnd(at))
             return 0;
         const char16_t unit = text_[at];
-        if (unit >= 0xD800 && unit < 0xDC00 && at + 1 < text_.size()) {
+        if (text::utf16::isHighSurrogate(unit) && at + 1 < text_.size()) {
             const char16_t low = text_[at + 1];
-            if (low >= 0xDC00 && low < 0xE000)
-                return 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{low} - 0xDC00);
+            if (text::utf16::isLowSurrogate(low))
+                return text::utf16::decodePair(unit, low);
         }
         return unit;
     }
 
-    static std::size_t width(char32_t c) { return c >= 0x10000 ? 2 : 1; }
+    static std::size_t width(char32_t c) { return text::utf16::needsPair(c) ? 2 : 1; }
 
 private:
     std::u16string_view text_;

@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/qt/iconv_ucs4.h"
 #include "platform/qt/system_error.h"
+#include "text/surrogates.h"
 
 namespace zembrel::platform::qt {
 
@@ -45,8 +46,9 @@ void appendUtf16(std::u32string_view codePoints, std::u16string& out)
             at = static_cast<std::size_t>(dst - out.data());
             out.resize(out.size() + 1);
             dst = out.data() + at;
-            *dst++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            *dst++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+            const auto pair = text::utf16::encodePair(c);
+            *dst++ = pair.high;
+            *dst++ = pair.low;
         }
     }
 }
@@ -58,7 +60,7 @@ IconvDecoder::IconvDecoder(const std::string& charset)
 {
     if (converter_ == kNoConverter) {
         const int error = errno;
-        throwFailure(error, message::unknownCharset(charset), systemErrorText(error));
+        throwSystemFailure(error, message::unknownCharset(charset));
     }
 }
 

@@ -15,14 +15,9 @@ namespace zembrel::platform::qt {
 
 namespace {
 
-[[noreturn]] void throwErrnoFailure(int error, std::u16string_view sentence, std::u16string_view subject)
-{
-    throwFailure(error, sentence, systemErrorText(error), subject);
-}
-
 [[noreturn]] void throwOpenFailure(int error, std::u16string_view subject)
 {
-    throwErrnoFailure(error, message::kCannotOpenFile, subject);
+    throwSystemFailure(error, message::kCannotOpenFile, subject);
 }
 
 // A folder is refused with EISDIR, as open() itself reports a folder opened for writing. For a
@@ -33,7 +28,7 @@ namespace {
 {
     if (S_ISDIR(mode))
         throwOpenFailure(EISDIR, subject);
-    throwErrnoFailure(EINVAL, message::kNotARegularFile, subject);
+    throwSystemFailure(EINVAL, message::kNotARegularFile, subject);
 }
 
 } // namespace
@@ -96,7 +91,7 @@ std::size_t PosixInputFile::readAtHere(char* buffer, std::size_t size, std::uint
 
 void PosixInputFile::fail(int error) const
 {
-    throwErrnoFailure(error, message::kCannotReadFile, displayPath_);
+    throwSystemFailure(error, message::kCannotReadFile, displayPath_);
 }
 
 std::unique_ptr<platform::InputFile> openPosixInputFile(

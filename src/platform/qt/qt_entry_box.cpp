@@ -13,7 +13,6 @@
 #include "platform/entry_box_limit.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_whole_frame.h"
-#include "platform/qt/qt_whole_frame.h"
 
 namespace zembrel::platform::qt {
 

@@ -145,6 +145,9 @@ void UniformListView::updateGeometries()
 
 void UniformListView::resizeEvent(QResizeEvent* event)
 {
+    // Past QListView's own: on a resize in the direction the rows flow it schedules a layout of
+    // every row (QListView::doItemsLayout), the work this view is there to spare; the rows per
+    // page, which a resize does change, come from updateGeometries, called from here.
     QAbstractItemView::resizeEvent(event);
 }
 

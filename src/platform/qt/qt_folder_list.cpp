@@ -17,6 +17,7 @@
 #include "platform/qt/folder_reader.h"
 #include "platform/qt/qt_whole_frame.h"
 #include "platform/qt/qt_list_rows.h"
+#include "platform/qt/qt_system.h"
 #include "platform/qt/qt_text.h"
 
 namespace zembrel::platform::qt {
@@ -47,7 +48,7 @@ public:
     QString opens(const QString& openFolder) const
     {
         if (type() == kSubfolder)
-            return toQString(joinPath(toU16(openFolder), toU16(opens_), u'/'));
+            return toQString(joinPath(toU16(openFolder), toU16(opens_), QtSystem::kSeparator));
         return opens_;
     }
 

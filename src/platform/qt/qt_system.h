@@ -19,7 +19,10 @@ public:
     QtSystem();
     ~QtSystem();
 
-    char16_t separator() const override { return u'/'; }
+    // The folder separator, for the backend's own controls, which have no System at hand.
+    static constexpr char16_t kSeparator = u'/';
+
+    char16_t separator() const override { return kSeparator; }
     std::u16string currentFolder() const override;
     std::u16string fullPath(std::u16string_view path) const override;
     std::filesystem::path userListsFolder() const override;

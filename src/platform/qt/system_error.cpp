@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/messages.h"
 #include "platform/qt/iconv_ucs4.h"
 #include "text/utf8.h"
 
@@ -68,6 +69,11 @@ std::u16string systemErrorText(int errnoValue)
     }
     text::decodeUtf8(bytes, text);
     return text;
+}
+
+void throwSystemFailure(int errnoValue, std::u16string_view sentence, std::u16string_view subject)
+{
+    throwFailure(errnoValue, sentence, systemErrorText(errnoValue), subject);
 }
 
 } // namespace zembrel::platform::qt

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/entry_box_limit.h"
+#include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_text.h"
 
 namespace zembrel::platform::win32 {
@@ -78,13 +79,7 @@ void Win32EntryBox::onCommand(WORD code)
 bool Win32EntryBox::admitsPaste() const
 {
     std::size_t pasted = 0;
-    // Another program may hold the clipboard for a moment, as in Win32System::setClipboardText.
-    bool opened = false;
-    for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
-        if (attempt > 0)
-            Sleep(30);
-        opened = OpenClipboard(handle()) != FALSE;
-    }
+    const bool opened = openClipboardPatiently(handle());
     if (opened && IsClipboardFormatAvailable(CF_UNICODETEXT)) {
         if (const HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
             if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data)); text != nullptr) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/messages.h"
+#include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_code_page_decoder.h"
 #include "platform/win32/win32_error.h"
 #include "platform/win32/win32_input_file.h"
@@ -13,16 +14,6 @@
 namespace zembrel::platform::win32 {
 
 namespace {
-
-// Another program may hold the clipboard open for a moment (a clipboard viewer reading what was
-// just copied): wait that long, not long enough for the window to seem to hang.
-constexpr int kClipboardAttempts = 10;
-constexpr DWORD kClipboardPauseMs = 30;
-
-class OpenClipboardGuard {
-public:
-    ~OpenClipboardGuard() { CloseClipboard(); }
-};
 
 int busyCount = 0;
 HCURSOR cursorBeforeBusy = nullptr;
@@ -97,19 +88,13 @@ void Win32System::setClipboardText(std::u16string_view text)
     std::memcpy(target, wide.c_str(), bytes);
     GlobalUnlock(memory);
 
-    bool opened = false;
-    for (int attempt = 0; attempt < kClipboardAttempts && !opened; ++attempt) {
-        if (attempt > 0)
-            Sleep(kClipboardPauseMs);
-        opened = OpenClipboard(owner_) != FALSE;
-    }
-    if (!opened) {
+    if (!openClipboardPatiently(owner_)) {
         const DWORD error = GetLastError();
         GlobalFree(memory);
         throwSystemFailure(error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED,
                            message::kClipboardBusy);
     }
-    const OpenClipboardGuard close;
+    const ClipboardClose close;
     if (!EmptyClipboard() || SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
         const DWORD error = GetLastError();
         GlobalFree(memory); // the clipboard owns it only once SetClipboardData succeeded
