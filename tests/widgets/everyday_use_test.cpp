@@ -1,5 +1,6 @@
 // Keyboard, focus and rows as a person meets them: the first arrow key in a list, where the focus
 // shows, and rows that fit every line whichever comes first.
+#include "fallback_spacing.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -136,27 +137,9 @@ TEST_F(EverydayUse, FocusedRowIsMarkedOnASelectedRowToo)
     EXPECT_GT(marked, row.width() / 4);
 }
 
-// The tallest line spacing among the fonts that draw a line of kanji, emoji, marks, and a sample
-// of every writing system some installed font covers (hangul, say, which falls back to a font of
-// its own).
 qreal tallestFallbackSpacing(const QFont& font)
 {
-    QString line = QStringLiteral("漢字Ag🐢( ͡° ͜ʖ ͡°)");
-    for (int system = QFontDatabase::Latin; system < QFontDatabase::WritingSystemsCount; ++system) {
-        const auto writingSystem = static_cast<QFontDatabase::WritingSystem>(system);
-        if (!QFontDatabase::families(writingSystem).isEmpty())
-            line += QFontDatabase::writingSystemSample(writingSystem);
-    }
-    QTextLayout layout(line, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    qreal tallest = 0;
-    for (const auto& run : layout.glyphRuns()) {
-        const auto raw = run.rawFont();
-        tallest = std::max(tallest, raw.ascent() + raw.descent() + raw.leading());
-    }
-    return tallest;
+    return tests::tallestFallbackSpacing(font, QStringLiteral("漢字Ag🐢( ͡° ͜ʖ ͡°)"));
 }
 
 TEST_F(EverydayUse, EntryRowsAreAsTallWhicheverLineComesFirst)

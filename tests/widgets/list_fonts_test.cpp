@@ -1,6 +1,7 @@
 // The fonts of the lists' rows: emoji in colour whatever font the row would pick for them, rows
 // tall enough for every fallback font whatever the first row holds, and nothing said on standard
 // error for a character no installed font has.
+#include "fallback_spacing.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -50,26 +51,9 @@ protected:
     }
 };
 
-// The tallest line spacing among the fonts that draw kana, kanji, emoji, the marks emoticons
-// use, and a sample of every writing system some installed font covers.
 qreal tallestFallbackSpacing(const QFont& font)
 {
-    QString line = QStringLiteral("漢字Ag🐢( ͡° ͜ʖ ͡°)ಠ_ಠ");
-    for (int system = QFontDatabase::Latin; system < QFontDatabase::WritingSystemsCount; ++system) {
-        const auto writingSystem = static_cast<QFontDatabase::WritingSystem>(system);
-        if (!QFontDatabase::families(writingSystem).isEmpty())
-            line += QFontDatabase::writingSystemSample(writingSystem);
-    }
-    QTextLayout layout(line, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    qreal tallest = 0;
-    for (const auto& run : layout.glyphRuns()) {
-        const auto raw = run.rawFont();
-        tallest = std::max(tallest, raw.ascent() + raw.descent() + raw.leading());
-    }
-    return tallest;
+    return tests::tallestFallbackSpacing(font, QStringLiteral("漢字Ag🐢( ͡° ͜ʖ ͡°)ಠ_ಠ"));
 }
 
 TEST_F(ListFonts, RowsOfEveryListAreTallEnoughWhicheverRowComesFirst)
