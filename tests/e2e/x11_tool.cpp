@@ -29,29 +29,43 @@
 
 namespace {
 
-int closeWindow(Display* dpy, const char* idText)
+// The window an argument names (decimal or 0x hex), or 0 after saying why not.
+Window windowFromText(const char* idText)
 {
     char* end = nullptr;
     const unsigned long id = std::strtoul(idText, &end, 0);
     if (end == idText || *end != '\0' || id == 0) {
         std::fprintf(stderr, "x11_tool: bad window id '%s'\n", idText);
-        return 2;
+        return 0;
     }
-    const Window win = static_cast<Window>(id);
+    return static_cast<Window>(id);
+}
+
+// Whether the window's client takes part in the WM_PROTOCOLS message protocol: only then may
+// it be sent one.
+bool takesProtocol(Display* dpy, Window win, Atom protocol)
+{
+    Atom* list = nullptr;
+    int count = 0;
+    bool takes = false;
+    if (XGetWMProtocols(dpy, win, &list, &count) != 0) {
+        for (int i = 0; i < count; ++i)
+            takes = takes || list[i] == protocol;
+        XFree(list);
+    }
+    return takes;
+}
+
+int closeWindow(Display* dpy, const char* idText)
+{
+    const Window win = windowFromText(idText);
+    if (win == 0)
+        return 2;
     const Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
 
-    // Only a client that takes part in WM_DELETE_WINDOW may be sent it.
-    Atom* list = nullptr;
-    int count = 0;
-    bool supported = false;
-    if (XGetWMProtocols(dpy, win, &list, &count) != 0) {
-        for (int i = 0; i < count; ++i)
-            supported = supported || list[i] == deleteWindow;
-        XFree(list);
-    }
-    if (!supported) {
-        std::fprintf(stderr, "x11_tool: window 0x%lx does not take WM_DELETE_WINDOW\n", id);
+    if (!takesProtocol(dpy, win, deleteWindow)) {
+        std::fprintf(stderr, "x11_tool: window 0x%lx does not take WM_DELETE_WINDOW\n", win);
         return 1;
     }
 
@@ -179,26 +193,14 @@ int multiple(Display* dpy, int count, char** targets)
 // event loop, after what the first pass queued for its widgets was delivered.
 int settle(Display* dpy, const char* idText)
 {
-    char* end = nullptr;
-    const unsigned long id = std::strtoul(idText, &end, 0);
-    if (end == idText || *end != '\0' || id == 0) {
-        std::fprintf(stderr, "x11_tool: bad window id '%s'\n", idText);
+    const Window win = windowFromText(idText);
+    if (win == 0)
         return 2;
-    }
-    const Window win = static_cast<Window>(id);
     const Window root = XDefaultRootWindow(dpy);
     const Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
     const Atom ping = XInternAtom(dpy, "_NET_WM_PING", False);
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    Atom* list = nullptr;
-    int count = 0;
-    bool takesPings = false;
-    if (XGetWMProtocols(dpy, win, &list, &count) != 0) {
-        for (int i = 0; i < count; ++i)
-            takesPings = takesPings || list[i] == ping;
-        XFree(list);
-    }
-    if (!takesPings)
+    if (!takesProtocol(dpy, win, ping))
         return 1;
     XSelectInput(dpy, root, StructureNotifyMask); // where Qt sends its answer
     XSelectInput(dpy, win, StructureNotifyMask);
