@@ -16,6 +16,8 @@
 #include <string>
 #include <time.h>
 
+#include "x11_ping.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -43,16 +45,7 @@ int pings(Display* dpy, Window win, double seconds)
     while (Clock::now() < end) {
         if (Clock::now() >= next) {
             const long stamp = ++sent; // a serial of our own stands in for the server time
-            XEvent ev;
-            std::memset(&ev, 0, sizeof ev);
-            ev.xclient.type = ClientMessage;
-            ev.xclient.window = win;
-            ev.xclient.message_type = protocols;
-            ev.xclient.format = 32;
-            ev.xclient.data.l[0] = static_cast<long>(ping);
-            ev.xclient.data.l[1] = stamp;
-            ev.xclient.data.l[2] = static_cast<long>(win);
-            XSendEvent(dpy, win, False, NoEventMask, &ev);
+            sendPing(dpy, win, stamp);
             XFlush(dpy);
             waiting[stamp] = Clock::now();
             next += std::chrono::milliseconds(25);

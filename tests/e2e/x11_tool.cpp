@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "x11_ping.h"
+
 namespace {
 
 // The window an argument names (decimal or 0x hex), or 0 after saying why not.
@@ -197,7 +199,6 @@ int settle(Display* dpy, const char* idText)
     if (win == 0)
         return 2;
     const Window root = XDefaultRootWindow(dpy);
-    const Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
     const Atom ping = XInternAtom(dpy, "_NET_WM_PING", False);
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     if (!takesProtocol(dpy, win, ping))
@@ -205,21 +206,13 @@ int settle(Display* dpy, const char* idText)
     XSelectInput(dpy, root, StructureNotifyMask); // where Qt sends its answer
     XSelectInput(dpy, win, StructureNotifyMask);
     for (long serial = 1; serial <= 2; ++serial) {
-        XEvent ev;
-        std::memset(&ev, 0, sizeof ev);
-        ev.xclient.type = ClientMessage;
-        ev.xclient.window = win;
-        ev.xclient.message_type = protocols;
-        ev.xclient.format = 32;
-        ev.xclient.data.l[0] = static_cast<long>(ping);
-        ev.xclient.data.l[1] = serial; // the timestamp the answer carries back
-        ev.xclient.data.l[2] = static_cast<long>(win);
-        if (XSendEvent(dpy, win, False, NoEventMask, &ev) == 0)
+        if (!sendPing(dpy, win, serial))
             return 1;
         XSync(dpy, False);
         bool answered = false;
         for (int i = 0; i < 20000 && !answered; ++i) {
             while (XPending(dpy) > 0) {
+                XEvent ev;
                 XNextEvent(dpy, &ev);
                 if (ev.type == DestroyNotify && ev.xdestroywindow.window == win)
                     return 1;
