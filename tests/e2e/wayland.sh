@@ -57,6 +57,9 @@ e2e_start_wayland_app() {
         ((SECONDS < deadline)) || e2e_fail "sway shows no focused window named Zembrel within $E2E_PATIENCE s"
         sleep 0.05
     done
+    # Nothing over Wayland tells from outside that the program has read the keyboard's focus
+    # and keymap: keys sent before that may be lost (seen under the sanitizers).
+    sleep 0.5
 }
 
 # One wtype run: it makes a new virtual keyboard each time, whose first and last keys are lost
