@@ -11,40 +11,11 @@
 #include <algorithm>
 
 #include "platform/qt/program_end.h"
+#include "platform/qt/qt_input_kind.h"
 
 namespace zembrel::platform::qt {
 
 namespace {
-
-bool isUserInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::InputMethod:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-    case QEvent::ContextMenu:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonRelease:
-    case QEvent::NonClientAreaMouseButtonDblClick: return true;
-    default: return false;
-    }
-}
 
 // For as long as it lives: the user's input goes nowhere, and a close request for window is
 // noted instead of closing it. Qt's own ExcludeUserInputEvents would hold the close request
@@ -69,7 +40,7 @@ protected:
             event->ignore();
             return true;
         }
-        return watched->isWidgetType() && isUserInput(event->type());
+        return watched->isWidgetType() && inputKind(event->type()) != InputKind::None;
     }
 
 private:

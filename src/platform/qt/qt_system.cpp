@@ -23,6 +23,7 @@
 #include "platform/qt/legacy_charset.h"
 #include "platform/qt/posix_input_file.h"
 #include "platform/qt/program_end.h"
+#include "platform/qt/qt_input_kind.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/system_error.h"
 #include "platform/waiting.h"
@@ -58,15 +59,15 @@ protected:
         const auto* widget = qobject_cast<QWidget*>(watched);
         if (widget == nullptr || widget->window() != window_)
             return false;
-        switch (event->type()) {
-        case QEvent::Close:
-            if (widget == window_) {
-                closeRequested_ = true;
-                event->ignore();
-                return true;
-            }
-            return false;
-        case QEvent::MouseButtonRelease:
+        if (event->type() == QEvent::Close) {
+            if (widget != window_)
+                return false;
+            closeRequested_ = true;
+            event->ignore();
+            return true;
+        }
+        switch (inputKind(event->type())) {
+        case InputKind::ButtonRelease:
             // As under a modal box, a click on the window brings the report back to the front
             // with the keyboard focus; not before the button is released, as a button that loses
             // the focus while it is down forgets the press, and 終了 would be lost.
@@ -75,27 +76,15 @@ protected:
                 report->activateWindow();
             }, Qt::QueuedConnection);
             [[fallthrough]];
-        case QEvent::MouseButtonPress:
+        case InputKind::ButtonPress:
             // A button may be pressed: the dispatcher runs nothing while a report is open,
             // except that 終了 then ends the program once the report is done.
             return qobject_cast<const QAbstractButton*>(widget) == nullptr;
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::InputMethod:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::ContextMenu:
-            return true;
-        default: return false;
+        case InputKind::Acting: return true;
+        case InputKind::Tracking:
+        case InputKind::None: return false;
         }
+        return false;
     }
 
 private:
