@@ -4,6 +4,7 @@
 // same run, interleaved with it.
 //
 //   zembrel_bench [--runs N] [--startup-runs N] [--sizes N,N,...] [--wine-results FILE]
+//                 [--only PARTS]   PARTS: some of loads,outside,keys,folders,startup (all by default)
 //   zembrel_bench --write-lists FOLDER [--sizes N,N,...]   only writes the inputs, for a look by hand
 //
 // Run it on Qt's offscreen platform (scripts/bench does). Goals are printed with the figures;
@@ -53,6 +54,9 @@ struct Options {
     int runs = 5;
     int startupRuns = 10;
     std::vector<std::size_t> sizes{1'000, 100'000, 1'000'000, 5'000'000};
+    QStringList only; // the parts to measure; empty: all
+
+    bool measures(const char* part) const { return only.isEmpty() || only.contains(QString::fromLatin1(part)); }
 };
 
 std::size_t positive(const QString& text, const QString& name)
@@ -80,6 +84,14 @@ Options parseOptions(const QStringList& arguments)
             options.wineResults = value;
         } else if (name == QStringLiteral("--write-lists")) {
             options.writeLists = value;
+        } else if (name == QStringLiteral("--only")) {
+            options.only = value.split(QLatin1Char(','));
+            const QStringList parts{QStringLiteral("loads"), QStringLiteral("outside"), QStringLiteral("keys"),
+                                    QStringLiteral("folders"), QStringLiteral("startup")};
+            for (const auto& part : options.only) {
+                if (!parts.contains(part))
+                    throw std::invalid_argument("no part " + part.toStdString() + " to measure");
+            }
         } else if (name == QStringLiteral("--sizes")) {
             options.sizes.clear();
             for (const auto& size : value.split(QLatin1Char(',')))
@@ -350,12 +362,14 @@ int runBenchmark(const Options& options)
 
     writeAllLists(options);
 
-    std::printf("\nLoading in the real window: first load in a fresh process, then 3 repeats in it;\n"
-                "references interleaved with the runs; medians of %d runs (3 above a million lines)\n",
-                options.runs);
-    std::fflush(stdout);
     std::map<std::pair<std::string, std::size_t>, LoadResult> loads;
-    for (const auto lines : options.sizes) {
+    if (options.measures("loads")) {
+        std::printf("\nLoading in the real window: first load in a fresh process, then 3 repeats in it;\n"
+                    "references interleaved with the runs; medians of %d runs (3 above a million lines)\n",
+                    options.runs);
+        std::fflush(stdout);
+    }
+    for (const auto lines : options.measures("loads") ? options.sizes : std::vector<std::size_t>{}) {
         for (const auto& encoding : encodings()) {
             if (!loadedAt(encoding, lines))
                 continue;
@@ -366,23 +380,29 @@ int runBenchmark(const Options& options)
 
     std::vector<std::string> outsideFiles;
     for (const char* name : {"rich UTF-8", "rich CP932"}) {
+        if (!options.measures("outside"))
+            break;
         for (const auto lines : options.sizes) {
             if (loadedAt(encodingNamed(name), lines))
                 outsideFiles.push_back(fileName(encodingNamed(name), lines));
         }
     }
-    std::printf("\nFirst loads from outside on Xvfb: a fresh process, a click (XTest) on the file's row half a\n"
-                "second after the window shows, until the X server drew the entry list (XDamage); against a\n"
-                "plain Qt program that reads, decodes and shows the file in a uniform list view; interleaved,\n"
-                "medians of %d\n",
-                options.runs);
-    std::fflush(stdout);
-    const auto outside = measureOutsideLoads(outsideFiles, ZEMBREL_PROGRAM, bare.toStdString(),
-                                             dir.filePath(QStringLiteral("outside")).toStdString(), options.runs);
+    std::map<std::string, OutsideLoad> outside;
+    if (!outsideFiles.empty()) {
+        std::printf("\nFirst loads from outside on Xvfb: a fresh process, a click (XTest) on the file's row half a\n"
+                    "second after the window shows, until the X server drew the entry list (XDamage); against a\n"
+                    "plain Qt program that reads, decodes and shows the file in a uniform list view; interleaved,\n"
+                    "medians of %d\n",
+                    options.runs);
+        std::fflush(stdout);
+        outside = measureOutsideLoads(outsideFiles, ZEMBREL_PROGRAM, bare.toStdString(),
+                                      dir.filePath(QStringLiteral("outside")).toStdString(), options.runs);
+    }
 
     std::optional<std::map<std::string, double>> keys;
     const std::size_t keyLines = std::min(kGoalLines, options.sizes.back());
-    if (std::find(options.sizes.begin(), options.sizes.end(), keyLines) != options.sizes.end()) {
+    if (options.measures("keys") &&
+        std::find(options.sizes.begin(), options.sizes.end(), keyLines) != options.sizes.end()) {
         std::printf("\nKeys in the entry list of %s entries (CP932), medians of %d\n", linesText(keyLines).c_str(),
                     options.runs * 3);
         std::fflush(stdout);
@@ -393,15 +413,15 @@ int runBenchmark(const Options& options)
                     field(*keys, "down"), field(*keys, "miss"), field(*keys, "hit"));
     }
 
-    std::printf("\nBig folders: %d list files, %d subfolders; the window at start in them, and opening them\n"
-                "from the folder above; against ls -l on the folder, interleaved, medians of %d\n",
-                kBigFolder, kBigFolder, options.runs);
-    std::fflush(stdout);
     struct FolderResult {
         double start, open, ls;
     };
     std::map<std::string, FolderResult> folders;
-    {
+    if (options.measures("folders")) {
+        std::printf("\nBig folders: %d list files, %d subfolders; the window at start in them, and opening them\n"
+                    "from the folder above; against ls -l on the folder, interleaved, medians of %d\n",
+                    kBigFolder, kBigFolder, options.runs);
+        std::fflush(stdout);
         QDir top(dir.path());
         top.mkdir(QStringLiteral("folders"));
         QDir base(top.filePath(QStringLiteral("folders")));
@@ -435,16 +455,16 @@ int runBenchmark(const Options& options)
         QDir(base.path()).removeRecursively();
     }
 
-    std::printf("\nStart-up on Xvfb to painted pixels, watched from outside (%d runs each, interleaved)\n",
-                options.startupRuns);
-    std::fflush(stdout);
     // An empty folder: start-up, not the listing of the generated files.
     QDir(dir.path()).mkdir(QStringLiteral("start"));
     QDir::setCurrent(dir.filePath(QStringLiteral("start")));
     const std::vector<std::string> zembrel{ZEMBREL_PROGRAM};
     const std::vector<std::string> bareWindow{bare.toStdString()};
     std::vector<double> zembrelStarts, bareStarts;
-    {
+    if (options.measures("startup")) {
+        std::printf("\nStart-up on Xvfb to painted pixels, watched from outside (%d runs each, interleaved)\n",
+                    options.startupRuns);
+        std::fflush(stdout);
         PrivateXvfb xvfb;
         xvfb.timeToPaintedPixels(zembrel); // warm-up: libraries and fonts into the page cache
         xvfb.timeToPaintedPixels(bareWindow);
@@ -452,8 +472,8 @@ int runBenchmark(const Options& options)
             zembrelStarts.push_back(xvfb.timeToPaintedPixels(zembrel));
             bareStarts.push_back(xvfb.timeToPaintedPixels(bareWindow));
         }
+        std::printf("  zembrel %.1f ms, bare window %.1f ms\n", median(zembrelStarts), median(bareStarts));
     }
-    std::printf("  zembrel %.1f ms, bare window %.1f ms\n", median(zembrelStarts), median(bareStarts));
     QDir::setCurrent(previousFolder);
 
     std::vector<Row> table;
@@ -461,9 +481,18 @@ int runBenchmark(const Options& options)
         for (const auto lines : options.sizes) {
             if (!loadedAt(encoding, lines))
                 continue;
+            const std::string what = std::string(encoding.name) + ", " + linesText(lines) + " lines, ";
+            const auto outsideFound = outside.find(fileName(encoding, lines));
+            const bool utf8Small = lines == kSmallLines && std::string(encoding.name) == "rich UTF-8";
+            if (loads.count({encoding.name, lines}) == 0) {
+                if (outsideFound != outside.end())
+                    table.push_back(ratioRow(what + "first load from outside (ms)", outsideFound->second.zembrel,
+                                             "plain Qt program", outsideFound->second.plainQt,
+                                             utf8Small ? std::optional(0.5) : std::nullopt));
+                continue;
+            }
             const auto& load = loads.at({encoding.name, lines});
             const bool goalSize = lines == kGoalLines;
-            const std::string what = std::string(encoding.name) + ", " + linesText(lines) + " lines, ";
             if (load.refused) {
                 table.push_back(Row{what + "first load (ms)", "refused", format("file %.0f MiB", mebibytes(load.bytes)),
                                     std::nullopt, "", std::nullopt});
@@ -500,9 +529,8 @@ int runBenchmark(const Options& options)
                 }
             }
             if (encoding.rich) {
-                const auto found = outside.find(fileName(encoding, lines));
+                const auto found = outsideFound;
                 if (found != outside.end()) {
-                    const bool utf8Small = lines == kSmallLines && std::string(encoding.name) == "rich UTF-8";
                     table.push_back(ratioRow(what + "first load from outside (ms)", found->second.zembrel,
                                              "plain Qt program", found->second.plainQt,
                                              utf8Small ? std::optional(0.5) : std::nullopt));
@@ -515,7 +543,8 @@ int runBenchmark(const Options& options)
         // below it (a million lines when more were loaded).
         std::vector<std::size_t> loaded;
         for (const auto lines : options.sizes) {
-            if (loadedAt(encoding, lines) && !loads.at({encoding.name, lines}).refused && lines >= 100'000)
+            if (loads.count({encoding.name, lines}) != 0 && !loads.at({encoding.name, lines}).refused &&
+                lines >= 100'000)
                 loaded.push_back(lines);
         }
         if (loaded.size() >= 2) {
@@ -540,10 +569,11 @@ int runBenchmark(const Options& options)
                                  folder.ls, 1.0));
         table.push_back(ratioRow("a folder of " + what + ", opened (ms)", folder.open, "ls -l", folder.ls, 1.0));
     }
-    for (auto& row : wineRows(options))
+    for (auto& row : options.only.isEmpty() ? wineRows(options) : std::vector<Row>{})
         table.push_back(std::move(row));
-    table.push_back(ratioRow("start-up to painted pixels on Xvfb (ms)", median(zembrelStarts), "bare window",
-                             median(bareStarts), 1.05));
+    if (!zembrelStarts.empty())
+        table.push_back(ratioRow("start-up to painted pixels on Xvfb (ms)", median(zembrelStarts), "bare window",
+                                 median(bareStarts), 1.05));
     printTable(table);
     std::printf("\nMedians. Loads run from the file's selection to the entries painted, on the offscreen platform;\n"
                 "a first load is the first in a fresh process. Memory is the peak resident size of that load\n"
