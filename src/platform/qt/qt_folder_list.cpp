@@ -7,7 +7,9 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include <future>
 #include <utility>
+#include <vector>
 
 #include "platform/failure.h"
 #include "platform/messages.h"
@@ -79,25 +81,59 @@ QStringList foldersDownTo(const QString& path)
     return chain;
 }
 
+// Qt's own built-in pictures of an opened and a closed folder, at the sizes it has them.
+struct BuiltInFolderPictures {
+    std::vector<QImage> open;
+    std::vector<QImage> closed;
+};
+
+BuiltInFolderPictures readBuiltInFolderPictures()
+{
+    BuiltInFolderPictures pictures;
+    for (const int size : {16, 32, 128}) {
+        const auto name = QStringLiteral(":/qt-project.org/styles/commonstyle/images/dir%1-%2.png");
+        pictures.open.emplace_back(name.arg(QStringLiteral("open")).arg(size));
+        pictures.closed.emplace_back(name.arg(QStringLiteral("closed")).arg(size));
+    }
+    return pictures;
+}
+
+QIcon iconOf(const std::vector<QImage>& pictures)
+{
+    QIcon icon;
+    for (const auto& picture : pictures) {
+        if (!picture.isNull())
+            icon.addPixmap(QPixmap::fromImage(picture));
+    }
+    return icon;
+}
+
 } // namespace
 
 // An opened folder and a closed one. Until the list is first painted they are Qt's own built-in
 // pictures: the style's icons search every installed icon theme, which is a good part of
 // start-up. Then the theme's icons take their place, where the theme draws the two apart.
+// The built-in pictures are read off the user interface thread while the window is made: Qt's
+// image reader first looks through its plugins, which the first paint would wait for otherwise.
 class FolderIcons final : public QObject {
 public:
-    explicit FolderIcons(QAbstractItemView* view) : QObject(view), view_(view)
+    explicit FolderIcons(QAbstractItemView* view)
+        : QObject(view), view_(view),
+          builtIn_(std::async(std::launch::async | std::launch::deferred, readBuiltInFolderPictures))
     {
-        for (const int size : {16, 32, 128}) {
-            const auto name = QStringLiteral(":/qt-project.org/styles/commonstyle/images/dir%1-%2.png");
-            open_.addFile(name.arg(QStringLiteral("open")).arg(size), QSize(size, size));
-            closed_.addFile(name.arg(QStringLiteral("closed")).arg(size), QSize(size, size));
-        }
         view_->viewport()->installEventFilter(this);
     }
 
-    const QIcon& open() const { return open_; }
-    const QIcon& closed() const { return closed_; }
+    const QIcon& open()
+    {
+        takeBuiltIn();
+        return open_;
+    }
+    const QIcon& closed()
+    {
+        takeBuiltIn();
+        return closed_;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -111,8 +147,18 @@ protected:
     }
 
 private:
+    void takeBuiltIn()
+    {
+        if (!builtIn_.valid())
+            return;
+        const auto pictures = builtIn_.get();
+        open_ = iconOf(pictures.open);
+        closed_ = iconOf(pictures.closed);
+    }
+
     void takeThemed()
     {
+        takeBuiltIn();
         const auto* style = view_->style();
         auto open = style->standardIcon(QStyle::SP_DirOpenIcon, nullptr, view_);
         auto closed = style->standardIcon(QStyle::SP_DirClosedIcon, nullptr, view_);
@@ -127,6 +173,7 @@ private:
     }
 
     QAbstractItemView* view_;
+    std::future<BuiltInFolderPictures> builtIn_; // until taken
     QIcon open_;
     QIcon closed_;
 };
