@@ -1,9 +1,10 @@
 // The references for start-up and for a load, started from outside like the program itself: a
 // plain window with the same seven standard widgets at the same places as Zembrel's, built with
 // the same Qt. Alone it shows nothing. With --lists it is Qt's floor for a load: its file list
-// shows the current folder's "*.txt" files, and a click on one reads the whole file, decodes it
-// (UTF-8 when it is valid UTF-8, CP932 through iconv otherwise), splits it at CR LF, LF and CR
-// and shows the lines in the list view with uniform item sizes. It runs until it is ended.
+// shows the current folder's "*.txt" files, and selecting one (a click, the arrow keys, as in the
+// real window) reads the whole file, decodes it (UTF-8 when it is valid UTF-8, CP932 through iconv
+// otherwise), splits it at CR LF, LF and CR and shows the lines in the list view with uniform item
+// sizes. It runs until it is ended.
 
 #include <QApplication>
 #include <QComboBox>
@@ -112,8 +113,10 @@ int main(int argc, char* argv[])
         entries->setUniformItemSizes(true);
         entries->setModel(&model);
         files->addItems(QDir::current().entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name));
-        QObject::connect(files, &QListWidget::itemClicked, &model,
-                         [&model](QListWidgetItem* item) { model.setStringList(linesOf(item->text())); });
+        QObject::connect(files, &QListWidget::itemSelectionChanged, &model, [files, &model] {
+            if (const auto* item = files->currentItem())
+                model.setStringList(linesOf(item->text()));
+        });
     }
     window.show();
     return QApplication::exec();

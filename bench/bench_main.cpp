@@ -339,6 +339,17 @@ std::vector<Row> wineRows(const Options& options)
     return rows;
 }
 
+// The first load against the tenth in the same process, of another such file, from outside: a
+// first click as fast as the tenth is the goal for the rich UTF-8 list (within 10 %, about the
+// spread of its runs).
+Row tenthRow(const std::string& what, const OutsideLoad& load, bool withGoal)
+{
+    return ratioRow(what + "first load from outside (ms)", load.zembrel,
+                    "the tenth load, another such file (plain Qt " + format("%.2f", load.plainQt / load.plainQtTenth) +
+                        ")",
+                    load.zembrelTenth, withGoal ? std::optional(1.10) : std::nullopt);
+}
+
 int runBenchmark(const Options& options)
 {
     if (!options.writeLists.isEmpty()) {
@@ -378,13 +389,14 @@ int runBenchmark(const Options& options)
         }
     }
 
-    std::vector<std::string> outsideFiles;
+    std::vector<OutsideFile> outsideFiles;
     for (const char* name : {"rich UTF-8", "rich CP932"}) {
         if (!options.measures("outside"))
             break;
         for (const auto lines : options.sizes) {
-            if (loadedAt(encodingNamed(name), lines))
-                outsideFiles.push_back(fileName(encodingNamed(name), lines));
+            const auto& encoding = encodingNamed(name);
+            if (loadedAt(encoding, lines))
+                outsideFiles.push_back({fileName(encoding, lines), lines == kSmallLines ? encoding.other : ""});
         }
     }
     std::map<std::string, OutsideLoad> outside;
@@ -485,10 +497,13 @@ int runBenchmark(const Options& options)
             const auto outsideFound = outside.find(fileName(encoding, lines));
             const bool utf8Small = lines == kSmallLines && std::string(encoding.name) == "rich UTF-8";
             if (loads.count({encoding.name, lines}) == 0) {
-                if (outsideFound != outside.end())
+                if (outsideFound != outside.end()) {
                     table.push_back(ratioRow(what + "first load from outside (ms)", outsideFound->second.zembrel,
                                              "plain Qt program", outsideFound->second.plainQt,
                                              utf8Small ? std::optional(0.5) : std::nullopt));
+                    if (outsideFound->second.zembrelTenth > 0)
+                        table.push_back(tenthRow(what, outsideFound->second, utf8Small));
+                }
                 continue;
             }
             const auto& load = loads.at({encoding.name, lines});
@@ -536,6 +551,8 @@ int runBenchmark(const Options& options)
                                              utf8Small ? std::optional(0.5) : std::nullopt));
                     table.push_back(ratioRow(what + "first load from outside (ms)", found->second.zembrel,
                                              encoding.iconvText, load.iconv, firstGoal));
+                    if (found->second.zembrelTenth > 0)
+                        table.push_back(tenthRow(what, found->second, utf8Small));
                 }
             }
         }

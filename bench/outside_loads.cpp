@@ -23,7 +23,7 @@ Box boxOf(std::size_t control)
 
 } // namespace
 
-std::map<std::string, OutsideLoad> measureOutsideLoads(const std::vector<std::string>& files,
+std::map<std::string, OutsideLoad> measureOutsideLoads(const std::vector<OutsideFile>& files,
                                                        const std::string& program, const std::string& bareWindow,
                                                        const std::string& work, int runs)
 {
@@ -31,27 +31,48 @@ std::map<std::string, OutsideLoad> measureOutsideLoads(const std::vector<std::st
     // leaves for the time after its first paint.
     const PrivateXvfb::ListClick click{test_data::pixelsAt(ui::form1Layout().clientWidth, 96),
                                        boxOf(ui::control::File1), boxOf(ui::control::List1), 500};
+    constexpr int kTenth = 10;
     const std::vector<std::string> zembrel{program};
     const std::vector<std::string> plain{bareWindow, "--lists"};
     const QString previous = QDir::currentPath();
     std::map<std::string, OutsideLoad> results;
     PrivateXvfb xvfb;
     for (const auto& file : files) {
-        // A folder with this one list, so that it is the file list's first row.
-        const std::filesystem::path folder = std::filesystem::path(work) / (file + ".d");
+        // A folder with this list as the file list's first row, and the other one, if any, as
+        // its second (a name that sorts after it).
+        const std::filesystem::path here(previous.toStdString());
+        const std::filesystem::path folder = std::filesystem::path(work) / (file.name + ".d");
         std::filesystem::create_directories(folder);
-        std::filesystem::remove(folder / file);
-        std::filesystem::create_hard_link(std::filesystem::path(previous.toStdString()) / file, folder / file);
-        QDir::setCurrent(QString::fromStdString(folder.string()));
-        xvfb.timeClickToEntries(zembrel, click); // warm-up: libraries and fonts into the page cache
-        std::vector<double> zembrelRuns, plainRuns;
-        for (int run = 0; run < runs; ++run) {
-            zembrelRuns.push_back(xvfb.timeClickToEntries(zembrel, click));
-            plainRuns.push_back(xvfb.timeClickToEntries(plain, click));
+        std::filesystem::remove(folder / file.name);
+        std::filesystem::create_hard_link(here / file.name, folder / file.name);
+        if (!file.other.empty()) {
+            const auto second = folder / (file.name + "-" + file.other);
+            std::filesystem::remove(second);
+            std::filesystem::create_hard_link(here / file.other, second);
         }
-        results[file] = {median(zembrelRuns), median(plainRuns)};
-        std::printf("  %s: zembrel %.1f ms, plain Qt program %.1f ms\n", file.c_str(), results[file].zembrel,
-                    results[file].plainQt);
+        QDir::setCurrent(QString::fromStdString(folder.string()));
+        const int loads = file.other.empty() ? 1 : kTenth;
+        xvfb.timeClickToEntries(zembrel, click); // warm-up: libraries and fonts into the page cache
+        std::vector<double> zembrelRuns, plainRuns, zembrelTenths, plainTenths;
+        for (int run = 0; run < runs; ++run) {
+            const auto ours = xvfb.timeLoadsToEntries(zembrel, click, loads);
+            const auto qts = xvfb.timeLoadsToEntries(plain, click, loads);
+            zembrelRuns.push_back(ours.front());
+            plainRuns.push_back(qts.front());
+            zembrelTenths.push_back(ours.back());
+            plainTenths.push_back(qts.back());
+        }
+        auto& result = results[file.name];
+        result = {median(zembrelRuns), median(plainRuns), 0, 0};
+        std::printf("  %s: zembrel %.1f ms, plain Qt program %.1f ms", file.name.c_str(), result.zembrel,
+                    result.plainQt);
+        if (loads > 1) {
+            result.zembrelTenth = median(zembrelTenths);
+            result.plainQtTenth = median(plainTenths);
+            std::printf("; the tenth load in the process (%s): zembrel %.1f ms, plain Qt program %.1f ms",
+                        file.other.c_str(), result.zembrelTenth, result.plainQtTenth);
+        }
+        std::printf("\n");
         std::fflush(stdout);
         QDir::setCurrent(previous);
         std::filesystem::remove_all(folder);

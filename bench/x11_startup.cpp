@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
 #include <poll.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
+#include <string>
 #include <stdexcept>
 
 #include "process.h"
@@ -157,6 +159,12 @@ double PrivateXvfb::timeToPaintedPixels(const std::vector<std::string>& argv)
 
 double PrivateXvfb::timeClickToEntries(const std::vector<std::string>& argv, const ListClick& click)
 {
+    return timeLoadsToEntries(argv, click, 1).front();
+}
+
+std::vector<double> PrivateXvfb::timeLoadsToEntries(const std::vector<std::string>& argv, const ListClick& click,
+                                                    int loads)
+{
     Display* const display = connection_->display;
     int damageEvents = 0, damageErrors = 0, xtest = 0, major = 0, minor = 0;
     if (!XDamageQueryExtension(display, &damageEvents, &damageErrors) ||
@@ -182,40 +190,60 @@ double PrivateXvfb::timeClickToEntries(const std::vector<std::string>& argv, con
     const Damage damage = XDamageCreate(display, shown.window, XDamageReportRawRectangles);
     XTestFakeMotionEvent(display, -1, rootX, rootY, 0);
     XSync(display, False);
-    XDamageSubtract(display, damage, None, None);
-    XSync(display, True); // the damage of the time before the click is not the click's
-    const auto start = Clock::now();
-    XTestFakeButtonEvent(display, 1, True, 0);
-    XTestFakeButtonEvent(display, 1, False, 0);
-    XFlush(display);
-    double painted = -1;
     // The inside of the list, past its frame, over its first rows.
     const int inset = std::max(3, scaled(3));
     const int rows = std::min(list.height - 2 * inset, scaled(60));
-    while (painted < 0 && millisecondsSince(start) < kLimitMs) {
-        if (XPending(display) == 0) {
-            pollfd waiting{ConnectionNumber(display), POLLIN, 0};
-            ::poll(&waiting, 1, 5);
-            continue;
+    const KeyCode keys[] = {XKeysymToKeycode(display, XK_Down), XKeysymToKeycode(display, XK_Up)};
+    std::vector<double> times;
+    for (int load = 0; load < loads; ++load) {
+        if (load > 0)
+            ::usleep(300'000); // a person's pace, and time for what the program leaves for later
+        XDamageSubtract(display, damage, None, None);
+        XSync(display, True); // the damage of the time before the input is not its own
+        const auto start = Clock::now();
+        if (load == 0) {
+            XTestFakeButtonEvent(display, 1, True, 0);
+            XTestFakeButtonEvent(display, 1, False, 0);
+        } else {
+            const KeyCode key = keys[(load - 1) % 2];
+            XTestFakeKeyEvent(display, key, True, 0);
+            XTestFakeKeyEvent(display, key, False, 0);
         }
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type != damageEvents + XDamageNotify)
-            continue;
-        const auto& area = reinterpret_cast<const XDamageNotifyEvent&>(event).area;
-        if (area.x >= list.left + list.width || area.x + area.width <= list.left ||
-            area.y >= list.top + list.height || area.y + area.height <= list.top)
-            continue;
-        std::set<unsigned long> colours;
-        addColours(display, shown.window, list.left + inset, list.top + inset, list.width - 2 * inset, rows, colours);
-        if (colours.size() >= 2)
-            painted = millisecondsSince(start);
+        XFlush(display);
+        double painted = -1;
+        while (painted < 0 && millisecondsSince(start) < kLimitMs) {
+            if (XPending(display) == 0) {
+                pollfd waiting{ConnectionNumber(display), POLLIN, 0};
+                ::poll(&waiting, 1, 5);
+                continue;
+            }
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != damageEvents + XDamageNotify)
+                continue;
+            const auto& area = reinterpret_cast<const XDamageNotifyEvent&>(event).area;
+            if (area.x >= list.left + list.width || area.x + area.width <= list.left ||
+                area.y >= list.top + list.height || area.y + area.height <= list.top)
+                continue;
+            std::set<unsigned long> colours;
+            addColours(display, shown.window, list.left + inset, list.top + inset, list.width - 2 * inset, rows,
+                       colours);
+            if (colours.size() >= 2)
+                painted = millisecondsSince(start);
+        }
+        if (painted < 0) {
+            XDamageDestroy(display, damage);
+            stopProcess(shown.pid);
+            std::string what = argv.front();
+            what += ": the entry list was never drawn after load ";
+            what += std::to_string(load + 1);
+            throw std::runtime_error(what);
+        }
+        times.push_back(painted);
     }
     XDamageDestroy(display, damage);
     stopProcess(shown.pid);
-    if (painted < 0)
-        throw std::runtime_error(argv.front() + ": the entry list was never drawn after the click");
-    return painted;
+    return times;
 }
 
 } // namespace zembrel::bench

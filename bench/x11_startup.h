@@ -37,6 +37,11 @@ public:
     // the X server reports (XDamage) the entry list drawn with something on it; the program is
     // ended afterwards.
     double timeClickToEntries(const std::vector<std::string>& argv, const ListClick& click);
+    // As timeClickToEntries, and then loads - 1 more in the same process, each a while after the
+    // one before: a key on the file list (Down, then Up, by turns) that selects the other of its
+    // first two rows. The milliseconds of each, from the click or the key until the entry list
+    // is drawn again with something on it; the click's first.
+    std::vector<double> timeLoadsToEntries(const std::vector<std::string>& argv, const ListClick& click, int loads);
 
 private:
     struct Connection;
