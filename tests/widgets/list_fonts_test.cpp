@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QListView>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QRawFont>
 #include <QTest>
 #include <QTextLayout>
@@ -19,6 +21,7 @@
 #include <cmath>
 
 #include "platform/qt/qt_list_fonts.h"
+#include "platform/qt/qt_row_text.h"
 
 namespace zembrel::testing {
 namespace {
@@ -106,6 +109,92 @@ TEST_F(ListFonts, EmojiAreDrawnInColourInEveryList)
     const auto* folder = folders()->findItems(emoji, Qt::MatchExactly | Qt::MatchRecursive).value(0);
     ASSERT_NE(folder, nullptr);
     EXPECT_GT(colouredPixels(folders(), folders()->indexFromItem(folder)), 20) << "folder list";
+}
+
+// Where the drawn pixels of image lie, and their mean colour.
+struct Drawn {
+    QRect box;
+    double red = 0, green = 0, blue = 0;
+};
+
+Drawn drawnIn(const QImage& image)
+{
+    Drawn drawn;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.alpha() < 128)
+                continue;
+            drawn.box |= QRect(x, y, 1, 1);
+            drawn.red += colour.redF();
+            drawn.green += colour.greenF();
+            drawn.blue += colour.blueF();
+            ++count;
+        }
+    }
+    if (count > 0) {
+        drawn.red /= count;
+        drawn.green /= count;
+        drawn.blue /= count;
+    }
+    return drawn;
+}
+
+// An emoji's picture in a row is the one Qt draws from the colour font at the row's size, in
+// place and colour, whether it comes from the font's bitmap or from Qt (a sequence the font
+// joins into one), at each pixel ratio.
+TEST_F(ListFonts, EmojiPicturesAreWhatQtDrawsInPlaceAndColour)
+{
+    ASSERT_FALSE(platform::qt::colourEmojiFamily().isEmpty()) << "no colour emoji font installed";
+    const auto font = QApplication::font();
+    auto emojiFont = font;
+    emojiFont.setFamilies(QStringList{platform::qt::colourEmojiFamily()} + font.families());
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const auto& emoji : {QStringLiteral("😀"), QStringLiteral("❤️"), QStringLiteral("🐱"),
+                                  QStringLiteral("⭐"), QStringLiteral("👍🏽")}) {
+            const auto what = emoji.toStdString() + " at " + std::to_string(ratio);
+            const auto image = [ratio] {
+                QImage made(QSize(64, 32) * ratio, QImage::Format_ARGB32_Premultiplied);
+                made.setDevicePixelRatio(ratio);
+                made.fill(Qt::transparent);
+                return made;
+            };
+            // The row puts the picture's baseline on its line's, which its own font makes.
+            QTextLayout rowLine(QString(QChar(0xA0)), font);
+            rowLine.beginLayout();
+            const auto line = rowLine.createLine();
+            rowLine.endLayout();
+            const qreal baseline = line.ascent();
+            auto byQt = image();
+            {
+                QPainter painter(&byQt);
+                painter.setFont(emojiFont);
+                painter.drawText(QPointF(0, baseline), emoji);
+            }
+            auto inRow = image();
+            {
+                QPainter painter(&inRow);
+                QStyleOptionViewItem option;
+                option.font = font;
+                option.displayAlignment = Qt::AlignLeft | Qt::AlignTop;
+                option.textElideMode = Qt::ElideRight;
+                platform::qt::drawRowText(
+                    &painter, option, QRect(0, 0, 64, 32),
+                    platform::qt::prepareRowText(emoji, platform::qt::rowFontRuns(emoji), font, ratio));
+            }
+            const auto qt = drawnIn(byQt);
+            const auto row = drawnIn(inRow);
+            ASSERT_FALSE(qt.box.isEmpty()) << what;
+            EXPECT_LE(std::abs(qt.box.left() - row.box.left()), 1) << what;
+            EXPECT_LE(std::abs(qt.box.right() - row.box.right()), 1) << what;
+            EXPECT_LE(std::abs(qt.box.top() - row.box.top()), 1) << what;
+            EXPECT_LE(std::abs(qt.box.bottom() - row.box.bottom()), 1) << what;
+            EXPECT_NEAR(qt.red, row.red, 0.05) << what;
+            EXPECT_NEAR(qt.green, row.green, 0.05) << what;
+            EXPECT_NEAR(qt.blue, row.blue, 0.05) << what;
+        }
+    }
 }
 
 QStringList* said = nullptr;

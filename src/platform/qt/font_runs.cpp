@@ -152,7 +152,10 @@ std::vector<FontRun> findFontRuns(std::u16string_view text, const std::function<
 
 std::vector<std::u32string> commonEmoji()
 {
-    constexpr std::pair<char32_t, char32_t> kBlocks[] = {{0x2600, 0x27BF}, {0x1F440, 0x1F4AF}, {0x1F600, 0x1F64F}};
+    // The blocks most used first: faces, then hands, hearts and people, then the rest.
+    constexpr std::pair<char32_t, char32_t> kBlocks[] = {
+        {0x1F600, 0x1F64F}, {0x1F440, 0x1F4AF}, {0x2600, 0x27BF},   {0x1F900, 0x1F9FF}, {0x1F300, 0x1F43F},
+        {0x1F4B0, 0x1F5FF}, {0x1F680, 0x1F6FF}, {0x1FA70, 0x1FAFF}, {0x2B00, 0x2BFF},   {0x2300, 0x23FF}};
     std::vector<std::u32string> emoji;
     for (const auto& [first, last] : kBlocks) {
         for (char32_t c = first; c <= last; ++c) {

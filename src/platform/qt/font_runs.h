@@ -33,8 +33,9 @@ struct FontRun {
 // as missing.
 std::vector<FontRun> findFontRuns(std::u16string_view text, const std::function<bool(char32_t)>& covered);
 
-// The emoji of one character that emoticons use most: the older symbols and dingbats, faces,
-// hands, hearts and people; those shown as text by default followed by U+FE0F.
+// The emoji of one character, those emoticons use most first: faces, hands, hearts and people, the
+// older symbols and dingbats, then the other pictographs; those shown as text by default followed
+// by U+FE0F.
 std::vector<std::u32string> commonEmoji();
 
 } // namespace zembrel::platform::qt

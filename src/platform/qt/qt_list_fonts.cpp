@@ -144,16 +144,28 @@ private:
                 emoji_ = commonEmoji();
         } else if (step_ - 2 < pieces_.size()) {
             drawOnce(pieces_[step_ - 2], font_, window_->devicePixelRatioF());
-        } else if (nextEmoji_ < emoji_.size()) {
-            // The emoji's pictures in steps of a few milliseconds.
+        } else if (!emoji_.empty() || batch_) {
+            // The emoji's pictures on a thread of their own, kept once made; those only Qt draws
+            // in steps of a few milliseconds.
+            if (!batch_) {
+                QStringList emoji;
+                for (const auto& one : emoji_)
+                    emoji.append(QString::fromUcs4(one.data(), static_cast<qsizetype>(one.size())));
+                emoji_.clear();
+                batch_ = std::make_unique<EmojiPictureBatch>(emoji, font_, window_->devicePixelRatioF());
+            }
+            if (!batch_->ready()) {
+                QTimer::singleShot(10, this, [this] { next(); });
+                return;
+            }
+            left_ += batch_->keep();
+            batch_.reset();
+            return again();
+        } else if (!left_.isEmpty()) {
             QElapsedTimer spent;
             spent.start();
-            while (nextEmoji_ < emoji_.size() && !spent.hasExpired(4)) {
-                const auto& one = emoji_[nextEmoji_];
-                keepEmojiPictures({QString::fromUcs4(one.data(), static_cast<qsizetype>(one.size()))}, font_,
-                                  window_->devicePixelRatioF());
-                ++nextEmoji_;
-            }
+            while (!left_.isEmpty() && !spent.hasExpired(4))
+                keepEmojiPictures({left_.takeFirst()}, font_, window_->devicePixelRatioF());
             return again();
         } else {
             auto& state = loadState();
@@ -181,7 +193,8 @@ private:
     QStringList pieces_;
     qsizetype step_ = 0;
     std::vector<std::u32string> emoji_;
-    std::size_t nextEmoji_ = 0;
+    std::unique_ptr<EmojiPictureBatch> batch_;
+    QStringList left_;
 };
 
 } // namespace

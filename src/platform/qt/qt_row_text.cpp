@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/qt_emoji_bitmap.h"
 #include "platform/qt/qt_list_fonts.h"
 
 namespace zembrel::platform::qt {
@@ -37,9 +38,15 @@ const QFont& emojiFontFor(const QFont& rowFont)
 
 // An emoji drawn once from the colour font. Qt decodes a colour glyph's bitmap (a PNG) each time
 // it shapes or draws it at a size the font has no bitmaps for: a list of emoji would decode
-// every one of them again on each paint.
+// every one of them again on each paint. One character's picture comes from the font's bitmap,
+// decoded once (qt_emoji_bitmap.h); a sequence the font joins into one is drawn by Qt.
 class EmojiPicture {
 public:
+    explicit EmojiPicture(ScaledEmoji made)
+        : picture_(std::move(made.picture)), advance_(made.advance), ascent_(made.ascent)
+    {
+    }
+
     EmojiPicture(const QString& emoji, const QFont& rowFont, qreal pixelRatio)
     {
         QTextLayout layout(emoji, emojiFontFor(rowFont));
@@ -74,14 +81,35 @@ constexpr QChar kNoBreakSpace(0x00A0);
 constexpr QChar kBox(0xE000);          // drawn as the font's box: no font of the row's has it
 constexpr QChar kNothing(0x200B);      // draws nothing and needs no font
 
+// Some thousands of emoji at a row's size, a few KiB each.
+QCache<QString, EmojiPicture>& keptPictures()
+{
+    static QCache<QString, EmojiPicture> pictures(4000);
+    return pictures;
+}
+
+QString pictureKey(const QString& emoji, const QFont& font, qreal pixelRatio)
+{
+    return emoji + QLatin1Char('\x1f') + font.key() + QString::number(pixelRatio);
+}
+
+// How the colour font's bitmaps scale to font's rows: its metrics scale with its size, its
+// ascent at the row's size against the one at the bitmaps' size.
+EmojiScale emojiScaleFor(const QFont& font, qreal pixelRatio)
+{
+    const QFontMetricsF metrics(emojiFontFor(font));
+    const auto bitmapAscent = emojiBitmapAscent();
+    return {metrics.ascent(), metrics.height(), bitmapAscent > 0 ? metrics.ascent() / bitmapAscent : 1.0, pixelRatio};
+}
+
 const EmojiPicture& pictureOf(const QString& emoji, const QFont& font, qreal pixelRatio)
 {
-    // Some thousands of emoji at a row's size, a few KiB each.
-    static QCache<QString, EmojiPicture> pictures(4000);
-    const auto key = emoji + QLatin1Char('\x1f') + font.key() + QString::number(pixelRatio);
+    auto& pictures = keptPictures();
+    const auto key = pictureKey(emoji, font, pixelRatio);
     if (const auto* kept = pictures.object(key))
         return *kept;
-    auto* made = new EmojiPicture(emoji, font, pixelRatio);
+    auto scaled = scaledEmoji(emoji, emojiScaleFor(font, pixelRatio));
+    auto* made = scaled ? new EmojiPicture(std::move(*scaled)) : new EmojiPicture(emoji, font, pixelRatio);
     pictures.insert(key, made);
     return *made;
 }
@@ -92,6 +120,49 @@ void keepEmojiPictures(const QStringList& emoji, const QFont& font, qreal pixelR
 {
     for (const auto& one : emoji)
         pictureOf(one, font, pixelRatio);
+}
+
+EmojiPictureBatch::EmojiPictureBatch(QStringList emoji, const QFont& font, qreal pixelRatio)
+    : font_(font), pixelRatio_(pixelRatio), stop_(std::make_shared<std::atomic<bool>>(false))
+{
+    const auto scale = emojiScaleFor(font, pixelRatio);
+    made_ = std::async(std::launch::async | std::launch::deferred, [emoji = std::move(emoji), scale, stop = stop_] {
+        std::vector<std::pair<QString, std::optional<ScaledEmoji>>> made;
+        for (const auto& one : emoji) {
+            if (stop->load())
+                break;
+            made.emplace_back(one, scaledEmoji(one, scale));
+        }
+        return made;
+    });
+}
+
+EmojiPictureBatch::~EmojiPictureBatch()
+{
+    stop_->store(true);
+}
+
+bool EmojiPictureBatch::ready() const
+{
+    return !made_.valid() || made_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+}
+
+QStringList EmojiPictureBatch::keep()
+{
+    QStringList left;
+    if (!made_.valid())
+        return left;
+    auto& pictures = keptPictures();
+    for (auto& [emoji, picture] : made_.get()) {
+        if (!picture) {
+            left.append(emoji);
+            continue;
+        }
+        const auto key = pictureKey(emoji, font_, pixelRatio_);
+        if (!pictures.contains(key))
+            pictures.insert(key, new EmojiPicture(std::move(*picture)));
+    }
+    return left;
 }
 
 RowText prepareRowText(const QString& text, const std::vector<FontRun>& runs, const QFont& font, qreal pixelRatio)
