@@ -98,6 +98,32 @@ QStringList samplePieces()
     return pieces;
 }
 
+// What lists hold besides, drawn once after the first paint so that Qt keeps their glyphs, but
+// left out of the rows' height: the kana and the half-width forms whole, and kaomoji that borrow
+// from scripts the writing systems' samples leave out (Tibetan, Oriya, Gurmukhi, Yi, Armenian).
+QStringList warmUpPieces()
+{
+    QStringList pieces;
+    const auto whole = [&pieces](char32_t first, char32_t last) {
+        // Pieces short enough to be drawn whole in drawOnce's width.
+        constexpr qsizetype kPiece = 24;
+        QString piece;
+        for (char32_t c = first; c <= last; ++c) {
+            piece += QString::fromUcs4(&c, 1);
+            if (piece.size() >= kPiece || c == last) {
+                pieces.append(piece);
+                piece.clear();
+            }
+        }
+    };
+    whole(0x3041, 0x3096); // hiragana
+    whole(0x30A1, 0x30FA); // katakana
+    whole(0xFF61, 0xFF9F); // the half-width forms
+    pieces.append(QStringLiteral("༼ つ ◕_◕ ༽つ ଘ(੭ˊᵕˋ)੭ (ꈍᴗꈍ) (ᗒᗣᗕ)՞ ٩(◕‿◕｡)۶ (っ˘ڡ˘ς) ฅ^•ﻌ•^ฅ"));
+    pieces.append(QStringLiteral("ƪ(˘⌣˘)ʃ Σ(ﾟДﾟ) (≧▽≦) ( ̄▽ ̄) ヽ(°〇°)ﾉ ┐(￣ヘ￣)┌ (╬ಠ益ಠ) ＼(＾o＾)／"));
+    return pieces;
+}
+
 // Shapes and draws text once in font as a row would: Qt then keeps the fonts it fell back to
 // and their shaping plans, and the emoji their pictures.
 void drawOnce(const QString& text, const QFont& font, qreal pixelRatio)
@@ -139,7 +165,7 @@ private:
             coverage();
             if (more_)
                 more_();
-            pieces_ = samplePieces();
+            pieces_ = samplePieces() + warmUpPieces();
             if (!colourEmojiFamily().isEmpty())
                 emoji_ = commonEmoji();
         } else if (step_ - 2 < pieces_.size()) {
