@@ -49,6 +49,19 @@ void addColours(Display* display, Window window, int x, int y, int width, int he
     XDestroyImage(image);
 }
 
+// The next event from display, waiting for it until kLimitMs since start; false when none came.
+bool nextEvent(Display* display, Clock::time_point start, XEvent& event)
+{
+    while (XPending(display) == 0) {
+        if (millisecondsSince(start) >= kLimitMs)
+            return false;
+        pollfd waiting{ConnectionNumber(display), POLLIN, 0};
+        ::poll(&waiting, 1, 5);
+    }
+    XNextEvent(display, &event);
+    return true;
+}
+
 } // namespace
 
 struct PrivateXvfb::Connection {
@@ -122,13 +135,9 @@ PrivateXvfb::Shown PrivateXvfb::startUntilPainted(const std::vector<std::string>
     double painted = -1;
     while (painted < 0 && millisecondsSince(start) < kLimitMs) {
         if (window == 0) {
-            if (XPending(display) == 0) {
-                pollfd waiting{ConnectionNumber(display), POLLIN, 0};
-                ::poll(&waiting, 1, 5);
-                continue;
-            }
             XEvent event;
-            XNextEvent(display, &event);
+            if (!nextEvent(display, start, event))
+                break;
             if (event.type == MapNotify && !event.xmap.override_redirect)
                 window = event.xmap.window;
             continue;
@@ -211,14 +220,10 @@ std::vector<double> PrivateXvfb::timeLoadsToEntries(const std::vector<std::strin
         }
         XFlush(display);
         double painted = -1;
-        while (painted < 0 && millisecondsSince(start) < kLimitMs) {
-            if (XPending(display) == 0) {
-                pollfd waiting{ConnectionNumber(display), POLLIN, 0};
-                ::poll(&waiting, 1, 5);
-                continue;
-            }
+        while (painted < 0) {
             XEvent event;
-            XNextEvent(display, &event);
+            if (!nextEvent(display, start, event))
+                break;
             if (event.type != damageEvents + XDamageNotify)
                 continue;
             const auto& area = reinterpret_cast<const XDamageNotifyEvent&>(event).area;
