@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/waiting.h"
 #include "platform/win32/win32_folder_reader.h"
 #include "platform/win32/win32_text.h"
 
@@ -31,9 +32,11 @@ void Win32FileList::show(const FolderListing& listing)
 {
     // Only the folder list of this backend makes listings.
     const auto& read = dynamic_cast<const Win32FolderListing&>(listing);
+    // Read for another pattern, the files are matched and sorted here, with the window served
+    // meanwhile as while reading.
     std::vector<std::u16string> matchedHere;
     if (read.pattern != pattern_)
-        matchedHere = matchingFiles(read.files, pattern_);
+        matchedHere = whileServing([&] { return matchingFiles(read.files, pattern_); });
     const auto& files = read.pattern == pattern_ ? read.matching : matchedHere;
     SendMessageW(handle(), WM_SETREDRAW, FALSE, 0);
     SendMessageW(handle(), LB_RESETCONTENT, 0, 0);
