@@ -41,6 +41,48 @@ std::uint64_t bytesEqual(std::uint64_t word, unsigned char value) noexcept
     return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
+// Sixteen bytes at a time, as the compiler's vector extension gives them to any target, with no
+// target switch in the source.
+typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+typedef signed char Mask16 __attribute__((vector_size(16)));
+
+Bytes16 load16(const unsigned char* p) noexcept
+{
+    Bytes16 bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return bytes;
+}
+
+Bytes16 splat(unsigned char value) noexcept
+{
+    return Bytes16{} + value;
+}
+
+// Bit i for each byte i of mask that is set (all ones), on a little-endian machine: the high bit
+// of each of eight bytes gathered into one byte by a multiplication, whose partial products
+// never meet.
+std::uint64_t bitsOf(Mask16 mask) noexcept
+{
+    constexpr std::uint64_t kGather = 0x0002040810204081u;
+    std::uint64_t words[2];
+    std::memcpy(words, &mask, sizeof words);
+    return (((words[0] & kHigh) * kGather) >> 56) | ((((words[1] & kHigh) * kGather) >> 56) << 8);
+}
+
+// Bit i for each of the 64 bytes at p that ends a line: an LF, or a CR that no LF follows. Looks
+// at the byte after them too.
+std::uint64_t lineEndBits(const unsigned char* p) noexcept
+{
+    std::uint64_t bits = 0;
+    for (unsigned k = 0; k < 64; k += 16) {
+        const Bytes16 current = load16(p + k);
+        const Bytes16 next = load16(p + k + 1);
+        const Mask16 ends = (current == splat('\n')) | ((current == splat('\r')) & (next != splat('\n')));
+        bits |= bitsOf(ends) << k;
+    }
+    return bits;
+}
+
 } // namespace
 
 void LineStarts::push_back(std::uint64_t offset, unsigned char first)
@@ -137,6 +179,36 @@ public:
         ++written_;
     }
 
+    // Adds a line start at from + i for each bit i of bits, with the byte of data it starts with.
+    // Where the block has room to spare, eight at a time without a test for each: short lines
+    // put a line end in most blocks of bytes, and a branch on each would guess wrong half the
+    // time. The slots past the last start are written too, and overwritten by the next.
+    void addEach(std::size_t from, std::uint64_t bits, const unsigned char* data)
+    {
+        constexpr std::size_t kBatch = 8;
+        if (room_ - written_ < 64 + kBatch || from + 64 - base_ > std::numeric_limits<std::uint32_t>::max()) {
+            for (; bits != 0; bits &= bits - 1) {
+                const std::size_t start = from + static_cast<std::size_t>(std::countr_zero(bits));
+                add(start, data[start]);
+            }
+            return;
+        }
+        const auto count = static_cast<std::size_t>(std::popcount(bits));
+        const auto relative = static_cast<std::uint32_t>(from - base_);
+        std::uint32_t* const offsets = offsets_ + written_;
+        unsigned char* const firsts = firsts_ + written_;
+        for (std::size_t k = 0; k < count; k += kBatch) {
+            for (std::size_t j = 0; j < kBatch; ++j) {
+                // Past the last bit, 0: a slot written for nothing, from a byte inside the block.
+                const auto i = static_cast<unsigned>(std::countr_zero(bits)) & 63U;
+                offsets[k + j] = relative + i;
+                firsts[k + j] = data[from + i];
+                bits &= bits - 1;
+            }
+        }
+        written_ += count;
+    }
+
 private:
     // The room left in the last block.
     void take() noexcept
@@ -174,6 +246,12 @@ void addStartsWithin(std::string_view bytes, std::size_t begin, std::size_t end,
     LineStartsWriter writer(starts);
     const auto add = [&](std::size_t start) { writer.add(start, data[start]); };
     std::size_t at = begin;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + 64 < end; at += 64) {
+            if (const std::uint64_t bits = lineEndBits(data + at); bits != 0)
+                writer.addEach(at + 1, bits, data);
+        }
+    }
     for (; at + 8 < end; at += 8) {
         const std::uint64_t word = load(data + at);
         if (!holdsLowByte(word))

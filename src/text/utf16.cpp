@@ -113,6 +113,13 @@ const TextDecoder& utf16Decoder(Utf16Order order) noexcept
 LineStarts findUtf16LineStartsWithin(std::string_view text, Utf16Order order, std::size_t begin, std::size_t end)
 {
     LineStarts starts;
+    findMoreUtf16LineStarts(text, order, begin, end, starts);
+    return starts;
+}
+
+void findMoreUtf16LineStarts(std::string_view text, Utf16Order order, std::size_t begin, std::size_t end,
+                             LineStarts& starts)
+{
     const std::size_t size = text.size() & ~std::size_t{1};
     end = std::min(end, size);
     std::size_t at = begin;
@@ -126,7 +133,6 @@ LineStarts findUtf16LineStartsWithin(std::string_view text, Utf16Order order, st
         if (unit == u'\n' || (unit == u'\r' && (at >= size || unitAt(text, at, order) != u'\n')))
             starts.push_back(at, at < size ? firstByteOf(unitAt(text, at, order)) : '\n');
     }
-    return starts;
 }
 
 LineStarts joinUtf16LineStarts(std::string_view text, Utf16Order order, std::span<LineStarts> pieces)

@@ -31,6 +31,13 @@ struct SplitCase {
     std::vector<std::string> lines;
 };
 
+std::vector<std::string> emptyLinesThen(std::size_t count, const std::string& last)
+{
+    std::vector<std::string> lines(count);
+    lines.push_back(last);
+    return lines;
+}
+
 const std::vector<SplitCase> kSplit = {
     {"empty", "", {}},
     {"crlf only", "\r\n", {""}},
@@ -46,6 +53,8 @@ const std::vector<SplitCase> kSplit = {
     {"bytes that only look like line ends", "\x8D\x8A\x0E\x0B\x0C\x09\xE3\x80\x8D\xFF",
         {"\x8D\x8A\x0E\x0B\x0C\x09\xE3\x80\x8D\xFF"}},
     {"nul", std::string("a\0b\nc", 5), {std::string("a\0b", 3), "c"}},
+    {"a block of line ends only", std::string(40, '\n') + std::string(40, '\r') + std::string(20, '\n') + "\r\nA",
+        emptyLinesThen(100, "A")},
 };
 
 TEST(LineStarts, SplitsAtCrLfLoneCrAndLoneLf)
@@ -54,12 +63,12 @@ TEST(LineStarts, SplitsAtCrLfLoneCrAndLoneLf)
         EXPECT_EQ(split(c.bytes), c.lines) << c.name;
 }
 
-// The search skips blocks of 16 bytes at a time: every line end, CR LF and CR LF cut by a block
-// edge included, must be found wherever it falls.
+// The search looks at blocks of 64 bytes at a time, then of 8, then at single bytes: every line
+// end, CR LF and CR LF cut by a block edge included, must be found wherever it falls.
 TEST(LineStarts, FindsLineEndsAtEveryOffsetOfABlock)
 {
     for (const std::string_view end : {"\n", "\r", "\r\n"}) {
-        for (std::size_t offset = 0; offset < 40; ++offset) {
+        for (std::size_t offset = 0; offset < 140; ++offset) {
             const std::string first(offset, 'x');
             const std::string second(37, '\x82');
             const std::string bytes = first + std::string(end) + second + std::string(end) + "z";
