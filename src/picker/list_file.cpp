@@ -13,6 +13,7 @@
 
 #include "picker/side_by_side.h"
 #include "picker/utf16_list.h"
+#include "platform/waiting.h"
 #include "text/line_splitter.h"
 #include "text/utf16.h"
 #include "text/utf8.h"
@@ -94,11 +95,14 @@ void readToEnd(Contents& contents, const Read& read)
     }
 }
 
-// The whole file on this thread.
+// The whole file on this thread, in one wait on the user interface thread for all its reads
+// (each of them would be a wait of its own).
 Contents readWhole(platform::InputFile& file)
 {
     Contents contents = allocate(file.size(), kMinimumRoom);
-    readToEnd(contents, [&file](char* buffer, std::size_t room, std::size_t) { return file.read(buffer, room); });
+    platform::whileServing([&] {
+        readToEnd(contents, [&file](char* buffer, std::size_t room, std::size_t) { return file.read(buffer, room); });
+    });
     return contents;
 }
 
