@@ -288,7 +288,9 @@ text::EntryStore readListFile(platform::InputFile& file, const platform::TextDec
 {
     if (pieceBytes != 0 && file.size() > pieceBytes) {
         Scan scan;
-        Contents contents = readInPieces(file, pieceBytes, readingThreads(), scan);
+        // One wait on the user interface thread for the first bytes and the pieces.
+        Contents contents =
+            platform::whileServing([&] { return readInPieces(file, pieceBytes, readingThreads(), scan); });
         return entriesOf(std::move(contents), std::move(scan), legacy, pieceBytes);
     }
     return entriesOf(readWhole(file), Scan{}, legacy, 0);

@@ -248,9 +248,19 @@ void LineStarts::append(LineStarts&& later)
             const auto offsetAt = [&block](std::size_t at) -> std::uint64_t {
                 return block.base + (block.narrow != nullptr ? block.narrow[at] : block.wide[at]);
             };
-            {
+            const std::size_t given = std::min(room, count);
+            Block& last = blocks_.back();
+            if (last.narrow != nullptr && block.narrow != nullptr &&
+                offsetAt(given - 1) - last.base <= std::numeric_limits<std::uint16_t>::max()) {
+                // As it mostly is: the lines given fit the block before as they are, shifted.
+                const auto shift = static_cast<std::uint16_t>(block.base - last.base);
+                for (std::size_t at = 0; at < given; ++at)
+                    last.narrow[filled + at] = static_cast<std::uint16_t>(block.narrow[at] + shift);
+                std::memcpy(last.firsts + filled, block.firsts, given);
+                size_ += given;
+            } else {
                 LineStartsWriter writer(*this);
-                for (std::size_t at = 0; at < std::min(room, count); ++at)
+                for (std::size_t at = 0; at < given; ++at)
                     writer.add(offsetAt(at), block.firsts[at]);
             }
             if (count <= room)
