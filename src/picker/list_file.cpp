@@ -27,9 +27,9 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // which a file that grows while it is read gets more.
 constexpr std::size_t kMinimumRoom = std::size_t{64} << 10;
 // A file of this size or more is read in pieces side by side. Each piece goes through its own
-// fresh pages, its copy from the system and the search for its lines and its UTF-8 check at
-// about half a gigabyte a second; a thread costs tens of microseconds to start (a few
-// milliseconds under Wine). Smaller files are read on the calling thread alone and pay for no
+// fresh pages, its copy from the system, and the search for its lines and its UTF-8 check (or
+// its search in UTF-16 units); a thread costs tens of microseconds to start (a few milliseconds
+// under Wine). Smaller files are read on the calling thread alone and pay for no
 // thread.
 constexpr std::uint64_t kSideBySideFrom = std::uint64_t{4} << 20;
 constexpr std::size_t kMinimumPiece = std::size_t{2} << 20;
