@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "picker/list_file.h"
+#include "reader/list_file.h"
 #include "platform/path_join.h"
 #include "platform/waiting.h"
 
@@ -52,7 +52,7 @@ void onFile1Selected(ui::Form1& form)
     const auto path = selectedListFile(form);
     const auto file = form.system.openInputFile(path);
     const BusyPointer busy(form.system, file->size() >= kBusyFrom);
-    form.List1.setEntries(readListFile(*file, form.system.legacyDecoder()), path);
+    form.List1.setEntries(reader::readListFile(*file, form.system.legacyDecoder()), path);
 }
 
 } // namespace zembrel::picker

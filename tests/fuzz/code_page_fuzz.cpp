@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "platform/qt/iconv_decoder.h"
-#include "platform/qt/iconv_table.h"
+#include "platform/posix/iconv_decoder.h"
+#include "platform/posix/iconv_table.h"
 
 using namespace zembrel;
 
@@ -112,10 +112,10 @@ std::u16string referenceDecode(Iconv& converter, std::string_view bytes)
 
 struct Decoders {
     explicit Decoders(const char* charset)
-        : iconvDecoder(charset), table(platform::qt::createIconvTableDecoder(charset)), converter(charset)
+        : iconvDecoder(charset), table(platform::posix::createIconvTableDecoder(charset)), converter(charset)
     {
     }
-    platform::qt::IconvDecoder iconvDecoder;
+    platform::posix::IconvDecoder iconvDecoder;
     std::unique_ptr<text::TableDecoder> table;
     Iconv converter;
 };

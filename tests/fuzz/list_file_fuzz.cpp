@@ -12,8 +12,8 @@
 
 #include "fuzz_input.h"
 #include "memory_file.h"
-#include "picker/list_file.h"
-#include "platform/qt/iconv_table.h"
+#include "reader/list_file.h"
+#include "platform/posix/iconv_table.h"
 #include "reference.h"
 #include "text/utf16.h"
 #include "text/utf8.h"
@@ -24,7 +24,7 @@ using test::MemoryFile;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const auto cp932 = platform::qt::createIconvTableDecoder("CP932");
+    static const auto cp932 = platform::posix::createIconvTableDecoder("CP932");
     fuzz::FuzzInput input(data, size);
     std::vector<std::size_t> pieceSizes;
     for (int i = 0; i < 3; ++i)
@@ -59,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return all;
     };
     MemoryFile file(std::string(bytes), pieceSizes);
-    fuzz::check(lines(picker::readListFile(file, *cp932)) == expected, "the lines differ from the whole file's");
+    fuzz::check(lines(reader::readListFile(file, *cp932)) == expected, "the lines differ from the whole file's");
     // Two to five pieces side by side, their borders anywhere.
     MemoryFile again(std::string(bytes), pieceSizes);
     const std::size_t sideBySide = bytes.size() / (pieceSizes[0] % 4 + 2) + pieceSizes[1];
-    fuzz::check(lines(picker::readListFile(again, *cp932, sideBySide)) == expected,
+    fuzz::check(lines(reader::readListFile(again, *cp932, sideBySide)) == expected,
                 "the lines read side by side differ from the whole file's");
     return 0;
 }

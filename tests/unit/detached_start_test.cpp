@@ -1,4 +1,4 @@
-#include "keeper/detached_start.h"
+#include "platform/posix/detached_start.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-namespace zembrel::keeper {
+namespace zembrel::platform::posix {
 namespace {
 
 using namespace std::chrono_literals;
@@ -167,4 +167,4 @@ TEST_F(DetachedStart, AProgramThatNeverAnswersIsKilledInTime)
 }
 
 } // namespace
-} // namespace zembrel::keeper
+} // namespace zembrel::platform::posix

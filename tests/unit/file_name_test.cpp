@@ -1,6 +1,6 @@
 // File names reach the program as bytes and must open the very file they came from.
 #include "platform/qt/file_name_codec.h"
-#include "platform/qt/legacy_charset.h"
+#include "platform/posix/legacy_charset.h"
 #include "text/file_name.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ TEST(FileName, LegacyNamesRoundTripWhateverTheirBytes)
 
 TEST(FileName, NamesAreUtf8UnlessTheLocaleIsLegacy)
 {
-    using platform::qt::nameCharsetFor;
+    using platform::posix::nameCharsetFor;
     for (const char* codeset : {"UTF-8", "utf8", "", "ANSI_X3.4-1968"})
         EXPECT_EQ(nameCharsetFor(codeset), "") << codeset;
     EXPECT_EQ(nameCharsetFor("SHIFT_JIS"), "CP932");

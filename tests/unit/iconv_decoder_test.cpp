@@ -1,5 +1,5 @@
-#include "platform/qt/iconv_decoder.h"
-#include "platform/qt/iconv_table.h"
+#include "platform/posix/iconv_decoder.h"
+#include "platform/posix/iconv_table.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "cp932_cases.h"
 
-namespace zembrel::platform::qt {
+namespace zembrel::platform::posix {
 namespace {
 
 using test_data::kCp932;
@@ -116,4 +116,4 @@ TEST(IconvDecoder, RefusesUnknownCharset)
 }
 
 } // namespace
-} // namespace zembrel::platform::qt
+} // namespace zembrel::platform::posix

@@ -1,4 +1,4 @@
-#include "platform/qt/legacy_charset.h"
+#include "platform/posix/legacy_charset.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/qt/iconv_decoder.h"
-#include "platform/qt/iconv_table.h"
+#include "platform/posix/iconv_decoder.h"
+#include "platform/posix/iconv_table.h"
 
-namespace zembrel::platform::qt {
+namespace zembrel::platform::posix {
 namespace {
 
 // A list file that is not Unicode, as the program reads it under a locale with codeset.
@@ -61,4 +61,4 @@ TEST(CurrentLegacyCharset, FollowsTheUsersLocaleNotTheProgramsOwn)
 }
 
 } // namespace
-} // namespace zembrel::platform::qt
+} // namespace zembrel::platform::posix

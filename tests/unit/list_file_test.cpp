@@ -1,4 +1,4 @@
-#include "picker/list_file.h"
+#include "reader/list_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "memory_file.h"
-#include "platform/qt/iconv_decoder.h"
+#include "platform/posix/iconv_decoder.h"
 
-namespace zembrel::picker {
+namespace zembrel::reader {
 namespace {
 
 using test::MemoryFile;
@@ -24,7 +24,7 @@ constexpr std::uint64_t kTrueSize = std::uint64_t(-1);
 std::vector<std::u16string> readLines(const std::string& bytes, std::size_t pieceSize,
                                       std::uint64_t size = kTrueSize, std::size_t sideBySide = 0)
 {
-    static const platform::qt::IconvDecoder cp932("CP932");
+    static const platform::posix::IconvDecoder cp932("CP932");
     MemoryFile file(bytes, {pieceSize}, size == kTrueSize ? bytes.size() : size);
     const auto entries = sideBySide == 0 ? readListFile(file, cp932) : readListFile(file, cp932, sideBySide);
     std::vector<std::u16string> lines;
@@ -218,4 +218,4 @@ TEST(ListFile, FindsInvalidUtf8FarIntoTheFile)
 }
 
 } // namespace
-} // namespace zembrel::picker
+} // namespace zembrel::reader

@@ -1,4 +1,4 @@
-#include "platform/qt/posix_input_file.h"
+#include "platform/posix/posix_input_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@
 #include "input_file_contract.h"
 #include "platform/read_limit.h"
 
-namespace zembrel::platform::qt {
+namespace zembrel::platform::posix {
 
 namespace {
 
@@ -208,8 +208,8 @@ private:
 };
 
 } // namespace
-} // namespace zembrel::platform::qt
+} // namespace zembrel::platform::posix
 
 namespace zembrel::platform::contract {
-INSTANTIATE_TYPED_TEST_SUITE_P(PosixInputFile, InputFileContract, qt::PosixFiles);
+INSTANTIATE_TYPED_TEST_SUITE_P(PosixInputFile, InputFileContract, posix::PosixFiles);
 } // namespace zembrel::platform::contract

@@ -1,4 +1,4 @@
-#include "picker/side_by_side.h"
+#include "platform/side_by_side.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace zembrel::picker {
+namespace zembrel::platform {
 namespace {
 
 TEST(SideBySide, RunsEachIndexOnceOnAtMostTheThreadsAskedFor)
@@ -52,4 +52,4 @@ TEST(SideBySide, WaitsForAllThenRethrowsTheLowestIndexsFailure)
 }
 
 } // namespace
-} // namespace zembrel::picker
+} // namespace zembrel::platform

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/qt/file_name_codec.h"
-#include "platform/qt/legacy_charset.h"
+#include "platform/posix/legacy_charset.h"
 #include "text/file_name.h"
 
 namespace zembrel::testing {
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(FileNames, EveryListedNameOpensWhatTheSystemListed)
 {
-    const bool shiftJis = platform::qt::currentNameCharset() == "CP932";
+    const bool shiftJis = platform::posix::currentNameCharset() == "CP932";
     const struct {
         std::string name;
         std::string bytes;

@@ -18,9 +18,9 @@
 #include <string>
 #include <string_view>
 
-#include "keeper/detached_start.h"
+#include "platform/posix/detached_start.h"
 #include "keeper/text_frame.h"
-#include "platform/qt/wayland_globals.h"
+#include "platform/posix/wayland_globals.h"
 
 namespace zembrel::platform::qt {
 
@@ -96,9 +96,9 @@ QString keeperProgram()
 }
 
 void start(const QString& program, const std::vector<std::string>& args, std::string_view input,
-           keeper::ReadyWhen ready)
+           posix::ReadyWhen ready)
 {
-    const auto result = keeper::startDetached(QFile::encodeName(program).toStdString(), args,
+    const auto result = posix::startDetached(QFile::encodeName(program).toStdString(), args,
                                               input, ready, startLimit);
     if (!result.ok)
         tell(QFileInfo(program).fileName().toStdString() + ": " + result.error);
@@ -140,7 +140,7 @@ void keepClipboardAfterExit(Ending ending)
     if (facts.ownsCopiedText && facts.session == ClipboardFacts::Session::X11)
         facts.clipboardManager = x11SelectionOwner("CLIPBOARD_MANAGER") != XCB_NONE;
     if (facts.ownsCopiedText && facts.session == ClipboardFacts::Session::Wayland)
-        facts.waylandGlobals = waylandGlobals(probeLimit);
+        facts.waylandGlobals = posix::waylandGlobals(probeLimit);
 
     const auto utf8 = facts.ownsCopiedText ? clipboard->text().toStdString() : std::string();
     switch (chooseHandover(facts)) {
@@ -152,7 +152,7 @@ void keepClipboardAfterExit(Ending ending)
             // The keeper takes the clipboard only from the window through which Qt holds it,
             // so a copy made elsewhere in the meantime is not overwritten.
             start(program, {"--take-from", std::to_string(x11SelectionOwner("CLIPBOARD"))},
-                  keeper::frameText(utf8), keeper::ReadyWhen::FirstLine);
+                  keeper::frameText(utf8), posix::ReadyWhen::FirstLine);
         break;
     }
     case Handover::WaylandKeeper: {
@@ -160,7 +160,7 @@ void keepClipboardAfterExit(Ending ending)
         if (program.isEmpty())
             tell("wl-copy is not installed (Debian and Ubuntu: the wl-clipboard package)");
         else
-            start(program, {"--type", "text/plain;charset=utf-8"}, utf8, keeper::ReadyWhen::Exited);
+            start(program, {"--type", "text/plain;charset=utf-8"}, utf8, posix::ReadyWhen::Exited);
         break;
     }
     case Handover::Lost:

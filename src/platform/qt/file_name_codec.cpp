@@ -7,13 +7,17 @@
 #include <bit>
 #include <cerrno>
 
-#include "platform/qt/iconv_ucs4.h"
-#include "platform/qt/legacy_charset.h"
+#include "platform/posix/iconv_ucs4.h"
+#include "platform/posix/legacy_charset.h"
 #include "platform/qt/qt_text.h"
 #include "text/file_name.h"
 #include "text/surrogates.h"
 
 namespace zembrel::platform::qt {
+
+using posix::currentNameCharset;
+using posix::kNoConverter;
+using posix::openToUcs4;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/messages.h"
 #include "platform/qt/file_name_codec.h"
 #include "platform/qt/qt_text.h"
-#include "platform/qt/system_error.h"
+#include "platform/posix/system_error.h"
 #include "platform/waiting.h"
 
 namespace zembrel::platform::qt {
@@ -25,7 +25,7 @@ namespace {
 
 [[noreturn]] void fail(int error, const QString& path, std::u16string_view text)
 {
-    throwSystemFailure(error, text, toU16(path));
+    posix::throwSystemFailure(error, text, toU16(path));
 }
 
 QCollator collatorForPeople()

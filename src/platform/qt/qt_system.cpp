@@ -18,13 +18,13 @@
 
 #include "platform/messages.h"
 #include "platform/qt/file_name_codec.h"
-#include "platform/qt/iconv_decoder.h"
-#include "platform/qt/iconv_table.h"
-#include "platform/qt/legacy_charset.h"
-#include "platform/qt/posix_input_file.h"
+#include "platform/posix/iconv_decoder.h"
+#include "platform/posix/iconv_table.h"
+#include "platform/posix/legacy_charset.h"
+#include "platform/posix/posix_input_file.h"
 #include "platform/qt/program_end.h"
 #include "platform/qt/qt_text.h"
-#include "platform/qt/system_error.h"
+#include "platform/posix/system_error.h"
 #include "platform/waiting.h"
 
 namespace zembrel::platform::qt {
@@ -131,16 +131,16 @@ std::u16string QtSystem::currentFolder() const
 std::unique_ptr<InputFile> QtSystem::openInputFile(std::u16string_view path)
 {
     auto native = FileNameCodec::current().encode(path);
-    return whileServing([&] { return openPosixInputFile(native, path); });
+    return whileServing([&] { return posix::openPosixInputFile(native, path); });
 }
 
 const TextDecoder& QtSystem::legacyDecoder() const
 {
     if (!legacy_) {
-        const auto charset = currentLegacyCharset();
-        legacy_ = createIconvTableDecoder(charset);
+        const auto charset = posix::currentLegacyCharset();
+        legacy_ = posix::createIconvTableDecoder(charset);
         if (!legacy_)
-            legacy_ = std::make_unique<IconvDecoder>(charset);
+            legacy_ = std::make_unique<posix::IconvDecoder>(charset);
     }
     return *legacy_;
 }
@@ -172,7 +172,7 @@ void QtSystem::report(const Failure& failure)
 
 void QtSystem::reportOutOfMemory(std::u16string_view subject)
 {
-    show(outOfMemoryFailure(ENOMEM, systemErrorText(ENOMEM), subject));
+    show(outOfMemoryFailure(ENOMEM, posix::systemErrorText(ENOMEM), subject));
 }
 
 void QtSystem::show(const Failure& failure)

@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "picker/side_by_side.h"
+#include "platform/side_by_side.h"
 #include "platform/path_join.h"
 #include "platform/waiting.h"
 #include "platform/win32/win32_error.h"
@@ -61,11 +61,11 @@ void sortForPeople(std::vector<std::u16string>& names)
     const auto at = [&](std::size_t stretch) {
         return names.begin() + static_cast<std::ptrdiff_t>(names.size() * std::min(stretch, stretches) / stretches);
     };
-    picker::runSideBySide(stretches, stretches,
+    platform::runSideBySide(stretches, stretches,
                           [&](std::size_t stretch) { std::stable_sort(at(stretch), at(stretch + 1), before); });
     for (std::size_t width = 1; width < stretches; width *= 2) {
         const std::size_t pairs = (stretches - width + 2 * width - 1) / (2 * width);
-        picker::runSideBySide(pairs, pairs, [&](std::size_t pair) {
+        platform::runSideBySide(pairs, pairs, [&](std::size_t pair) {
             const std::size_t first = pair * 2 * width;
             std::inplace_merge(at(first), at(first + width), at(first + 2 * width), before);
         });

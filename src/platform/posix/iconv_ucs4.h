@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace zembrel::platform::qt {
+namespace zembrel::platform::posix {
 
 // What iconv_open returns for a charset it does not know.
 inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1));
@@ -21,4 +21,4 @@ inline iconv_t openToUcs4(const std::string& charset)
     return iconv_open(ucs4, charset.c_str());
 }
 
-} // namespace zembrel::platform::qt
+} // namespace zembrel::platform::posix

@@ -9,7 +9,7 @@
 #include "platform/read_limit.h"
 #include "platform/system.h"
 
-namespace zembrel::platform::qt {
+namespace zembrel::platform::posix {
 
 // A regular file open for reading through a POSIX file descriptor, read no further than limit
 // allows. A read on the user interface thread keeps the window alive (platform::whileServing).
@@ -41,4 +41,4 @@ private:
 std::unique_ptr<platform::InputFile> openPosixInputFile(
     const std::string& nativePath, std::u16string_view displayPath);
 
-} // namespace zembrel::platform::qt
+} // namespace zembrel::platform::posix

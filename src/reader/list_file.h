@@ -3,7 +3,7 @@
 #include "platform/system.h"
 #include "text/entry_store.h"
 
-namespace zembrel::picker {
+namespace zembrel::reader {
 
 // Reads a list file whole and gives its lines as entries. It is UTF-16 when it starts with a
 // UTF-16 byte-order mark, or without one when its first lines show it (text::utf16Without); else
@@ -22,4 +22,4 @@ text::EntryStore readListFile(platform::InputFile& file, const platform::TextDec
 text::EntryStore readListFile(platform::InputFile& file, const platform::TextDecoder& legacy,
                               std::size_t pieceBytes);
 
-} // namespace zembrel::picker
+} // namespace zembrel::reader

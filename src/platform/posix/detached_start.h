@@ -10,7 +10,7 @@
 // Starting a process that is to outlive the program: by posix_spawn (safe in a caller that runs
 // several threads), in a session of its own with no terminal, in the root folder, with none of
 // the caller's descriptors.
-namespace zembrel::keeper {
+namespace zembrel::platform::posix {
 
 // How the started program says it has done its part.
 enum class ReadyWhen {
@@ -31,4 +31,4 @@ StartResult startDetached(const std::string& program, const std::vector<std::str
                           std::string_view input, ReadyWhen ready,
                           std::chrono::milliseconds limit);
 
-} // namespace zembrel::keeper
+} // namespace zembrel::platform::posix

@@ -1,4 +1,4 @@
-#include "picker/list_file.h"
+#include "reader/list_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "picker/side_by_side.h"
-#include "picker/utf16_list.h"
+#include "platform/side_by_side.h"
 #include "platform/waiting.h"
+#include "reader/utf16_list.h"
 #include "text/line_splitter.h"
 #include "text/utf16.h"
 #include "text/utf8.h"
 
-namespace zembrel::picker {
+namespace zembrel::reader {
 
 namespace {
 
@@ -191,7 +191,7 @@ Contents readInPieces(platform::InputFile& file, std::size_t pieceBytes, std::si
     scan.utf8.resize(count);
     scan.lines.resize(count);
     scan.searched.resize(count);
-    runSideBySide(count, threads, [&](std::size_t index) {
+    platform::runSideBySide(count, threads, [&](std::size_t index) {
         const std::size_t begin = index * pieceBytes;
         const std::size_t end = begin + std::min(pieceBytes, size - begin);
         got[index] = readAndScan(file, contents, begin, end, scan, index);
@@ -296,4 +296,4 @@ text::EntryStore readListFile(platform::InputFile& file, const platform::TextDec
     return entriesOf(readWhole(file), Scan{}, legacy, 0);
 }
 
-} // namespace zembrel::picker
+} // namespace zembrel::reader

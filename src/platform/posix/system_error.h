@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace zembrel::platform::qt {
+namespace zembrel::platform::posix {
 
 // The system's own text for an errno value, in the language of the current locale, as UTF-16.
 std::u16string systemErrorText(int errnoValue);
@@ -12,4 +12,4 @@ std::u16string systemErrorText(int errnoValue);
 [[noreturn]] void throwSystemFailure(int errnoValue, std::u16string_view sentence,
                                      std::u16string_view subject = {});
 
-} // namespace zembrel::platform::qt
+} // namespace zembrel::platform::posix

@@ -1,11 +1,11 @@
-#include "platform/qt/legacy_charset.h"
+#include "platform/posix/legacy_charset.h"
 
 #include <langinfo.h>
 #include <locale.h>
 
 #include <array>
 
-namespace zembrel::platform::qt {
+namespace zembrel::platform::posix {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::string currentLegacyCharset()
     return legacyCharsetFor(configuredCodeset());
 }
 
-} // namespace zembrel::platform::qt
+} // namespace zembrel::platform::posix

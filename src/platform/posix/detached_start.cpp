@@ -1,4 +1,4 @@
-#include "keeper/detached_start.h"
+#include "platform/posix/detached_start.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace zembrel::keeper {
+namespace zembrel::platform::posix {
 
 namespace {
 
@@ -317,4 +317,4 @@ StartResult startDetached(const std::string& program, const std::vector<std::str
     return result;
 }
 
-} // namespace zembrel::keeper
+} // namespace zembrel::platform::posix

@@ -5,7 +5,7 @@
 
 #include "text/table_decoder.h"
 
-namespace zembrel::platform::qt {
+namespace zembrel::platform::posix {
 
 // A code page of one- and two-byte characters (CP932 and its like, or any single-byte one)
 // decoded from a table that iconv fills once; gives the same text as IconvDecoder. Null where
@@ -13,4 +13,4 @@ namespace zembrel::platform::qt {
 // characters outside one UTF-16 unit.
 std::unique_ptr<text::TableDecoder> createIconvTableDecoder(const std::string& charset);
 
-} // namespace zembrel::platform::qt
+} // namespace zembrel::platform::posix

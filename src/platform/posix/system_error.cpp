@@ -1,4 +1,4 @@
-#include "platform/qt/system_error.h"
+#include "platform/posix/system_error.h"
 
 #include <langinfo.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/messages.h"
-#include "platform/qt/iconv_ucs4.h"
+#include "platform/posix/iconv_ucs4.h"
 #include "text/utf8.h"
 
-namespace zembrel::platform::qt {
+namespace zembrel::platform::posix {
 
 namespace {
 
@@ -76,4 +76,4 @@ void throwSystemFailure(int errnoValue, std::u16string_view sentence, std::u16st
     throwFailure(errnoValue, sentence, systemErrorText(errnoValue), subject);
 }
 
-} // namespace zembrel::platform::qt
+} // namespace zembrel::platform::posix

@@ -1,13 +1,13 @@
-#include "platform/qt/iconv_table.h"
+#include "platform/posix/iconv_table.h"
 
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <span>
 
-#include "platform/qt/iconv_ucs4.h"
+#include "platform/posix/iconv_ucs4.h"
 
-namespace zembrel::platform::qt {
+namespace zembrel::platform::posix {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::unique_ptr<text::TableDecoder> createIconvTableDecoder(const std::string& c
         [&converter](std::span<const unsigned char> bytes) { return converter.convert(bytes); });
 }
 
-} // namespace zembrel::platform::qt
+} // namespace zembrel::platform::posix

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace zembrel::platform::qt {
+namespace zembrel::platform::posix {
 
 // The iconv charset for list files that are not Unicode, given the code set of a locale (as
 // nl_langinfo(CODESET) names it). Where the locale's code set is Unicode or plain ASCII it says
@@ -26,4 +26,4 @@ std::string nameCharsetFor(std::string_view codeset);
 // nameCharsetFor the user's code set.
 std::string currentNameCharset();
 
-} // namespace zembrel::platform::qt
+} // namespace zembrel::platform::posix

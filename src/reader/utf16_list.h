@@ -7,7 +7,7 @@
 #include "text/entry_store.h"
 #include "text/utf16.h"
 
-namespace zembrel::picker {
+namespace zembrel::reader {
 
 // The entries of a list file in UTF-16: bytes holds the whole file, text the part of it after
 // any byte-order mark, in order. Its lines are found in pieces of about pieceBytes on up to
@@ -16,4 +16,4 @@ namespace zembrel::picker {
 text::EntryStore utf16Entries(std::unique_ptr<char[]> bytes, std::string_view text, text::Utf16Order order,
                               std::size_t pieceBytes, std::size_t threads);
 
-} // namespace zembrel::picker
+} // namespace zembrel::reader

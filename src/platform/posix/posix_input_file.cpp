@@ -1,4 +1,4 @@
-#include "platform/qt/posix_input_file.h"
+#include "platform/posix/posix_input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "platform/messages.h"
-#include "platform/qt/system_error.h"
+#include "platform/posix/system_error.h"
 #include "platform/waiting.h"
 
-namespace zembrel::platform::qt {
+namespace zembrel::platform::posix {
 
 namespace {
 
@@ -131,4 +131,4 @@ std::unique_ptr<platform::InputFile> openPosixInputFile(
     }
 }
 
-} // namespace zembrel::platform::qt
+} // namespace zembrel::platform::posix

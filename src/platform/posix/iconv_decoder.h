@@ -8,7 +8,7 @@
 
 #include "platform/system.h"
 
-namespace zembrel::platform::qt {
+namespace zembrel::platform::posix {
 
 // A code page decoded by the C library's iconv. For one thread at a time.
 class IconvDecoder final : public platform::TextDecoder {
@@ -26,4 +26,4 @@ private:
     mutable std::array<char32_t, 16 * 1024> wide_{};
 };
 
-} // namespace zembrel::platform::qt
+} // namespace zembrel::platform::posix

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace zembrel::picker {
+namespace zembrel::platform {
 
 // Runs work(0) to work(count - 1) on up to threads threads side by side, the calling thread one
 // of them, each thread taking the lowest index not taken yet; returns once all have finished.
@@ -11,4 +11,4 @@ namespace zembrel::picker {
 // runs exactly once. Then rethrows the exception of the lowest index that threw one.
 void runSideBySide(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& work);
 
-} // namespace zembrel::picker
+} // namespace zembrel::platform

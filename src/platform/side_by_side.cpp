@@ -1,4 +1,4 @@
-#include "picker/side_by_side.h"
+#include "platform/side_by_side.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +9,7 @@
 
 #include "platform/waiting.h"
 
-namespace zembrel::picker {
+namespace zembrel::platform {
 
 void runSideBySide(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& work)
 {
@@ -46,4 +46,4 @@ void runSideBySide(std::size_t count, std::size_t threads, const std::function<v
     }
 }
 
-} // namespace zembrel::picker
+} // namespace zembrel::platform

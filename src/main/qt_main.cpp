@@ -3,7 +3,7 @@
 #include "app/startup.h"
 #include "platform/qt/ending_signals.h"
 #include "platform/qt/qt_platform.h"
-#include "platform/qt/qt_start.h"
+#include "main/qt_start.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "platform/qt/iconv_decoder.h"
+#include "platform/posix/iconv_decoder.h"
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/messages.h"
-#include "platform/qt/iconv_ucs4.h"
-#include "platform/qt/system_error.h"
+#include "platform/posix/iconv_ucs4.h"
+#include "platform/posix/system_error.h"
 #include "text/surrogates.h"
 
-namespace zembrel::platform::qt {
+namespace zembrel::platform::posix {
 
 namespace {
 
@@ -117,4 +117,4 @@ void IconvDecoder::decode(std::string_view bytes, std::u16string& out) const
     }
 }
 
-} // namespace zembrel::platform::qt
+} // namespace zembrel::platform::posix

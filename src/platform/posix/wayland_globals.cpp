@@ -1,4 +1,4 @@
-#include "platform/qt/wayland_globals.h"
+#include "platform/posix/wayland_globals.h"
 
 #include <poll.h>
 #include <wayland-client.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <memory>
 
-namespace zembrel::platform::qt {
+namespace zembrel::platform::posix {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::vector<std::string> waylandGlobals(std::chrono::milliseconds limit)
     return listing.names;
 }
 
-} // namespace zembrel::platform::qt
+} // namespace zembrel::platform::posix

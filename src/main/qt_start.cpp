@@ -1,4 +1,4 @@
-#include "platform/qt/qt_start.h"
+#include "main/qt_start.h"
 
 #include <QByteArray>
 #include <QString>
