@@ -1,7 +1,8 @@
 #pragma once
 
 // What both list generators share: a random source whose output is fixed by its definition, the
-// UTF-8 form of a character, and a buffered output file that throws on any failure.
+// UTF-8 form of a character, a buffered output file that throws on any failure, and the lines
+// of a CP932 list and its UTF-8 twin written side by side.
 
 #include <cerrno>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "list_generator.h"
 
 namespace zembrel::bench {
 
@@ -103,6 +106,46 @@ private:
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::string buffer_;
     std::uint64_t written_ = 0;
+};
+
+// A CP932 list and its UTF-8 twin, written a line at a time, each piece of a line in both forms.
+class TwinLists {
+public:
+    TwinLists(const std::string& cp932Path, const std::string& utf8Path) : cp932_(cp932Path), utf8_(utf8Path) {}
+
+    void add(std::string_view cp932, std::string_view utf8)
+    {
+        cp932_.append(cp932);
+        utf8_.append(utf8);
+        line_ += utf8;
+    }
+
+    void endLine(std::string_view lineEnd)
+    {
+        cp932_.append(lineEnd);
+        utf8_.append(lineEnd);
+        ++lines_;
+        std::swap(lastLine_, line_);
+        line_.clear();
+    }
+
+    // Flushes both files; what they hold.
+    GeneratedList finish()
+    {
+        GeneratedList result;
+        result.cp932Bytes = cp932_.finish();
+        result.utf8Bytes = utf8_.finish();
+        result.lines = lines_;
+        result.lastLineUtf8 = std::move(lastLine_);
+        return result;
+    }
+
+private:
+    Output cp932_;
+    Output utf8_;
+    std::size_t lines_ = 0;
+    std::string line_;
+    std::string lastLine_;
 };
 
 } // namespace zembrel::bench

@@ -164,11 +164,8 @@ GeneratedList writeLists(const std::string& cp932Path, const std::string& utf8Pa
     const LineKind longKind =
         makeKind({{kanji, 30}, {hiragana, 30}, {katakana, 10}, {words, 20}, {emoticons, 10}}, 30'000, 300'000);
 
-    Output cp932(cp932Path);
-    Output utf8(utf8Path);
+    TwinLists lists(cp932Path, utf8Path);
     Random random(seed);
-    GeneratedList result;
-    std::string lastLine;
     for (std::size_t line = 0; line < lines; ++line) {
         const LineKind* kind = &longKind;
         if (random.below(200'000) != 0) {
@@ -180,7 +177,6 @@ GeneratedList writeLists(const std::string& cp932Path, const std::string& utf8Pa
         }
         const std::size_t wanted =
             kind->minCharacters + random.below(kind->maxCharacters - kind->minCharacters + 1);
-        const bool last = line + 1 == lines;
         std::size_t characters = 0;
         while (characters < wanted) {
             std::size_t pick = random.below(kind->totalWeight);
@@ -189,23 +185,15 @@ GeneratedList writeLists(const std::string& cp932Path, const std::string& utf8Pa
                 pick -= kind->categories[category++].weight;
             const auto& pieces = kind->categories[category].pieces;
             const Piece& piece = pieces[random.below(pieces.size())];
-            cp932.append(piece.cp932);
-            utf8.append(piece.utf8);
-            if (last)
-                lastLine += piece.utf8;
+            lists.add(piece.cp932, piece.utf8);
             characters += piece.characters;
         }
         // CR LF as Windows writes lists, LF as other systems do, and now and then a lone CR.
         const std::size_t end = random.below(20);
         const std::string_view lineEnd = end < 14 ? "\r\n" : end < 19 ? "\n" : "\r";
-        cp932.append(lineEnd);
-        utf8.append(lineEnd);
-        ++result.lines;
+        lists.endLine(lineEnd);
     }
-    result.cp932Bytes = cp932.finish();
-    result.utf8Bytes = utf8.finish();
-    result.lastLineUtf8 = std::move(lastLine);
-    return result;
+    return lists.finish();
 }
 
 } // namespace zembrel::bench

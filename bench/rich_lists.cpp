@@ -145,11 +145,8 @@ GeneratedList writeRichLists(const std::string& cp932Path, const std::string& ut
         {{}, 0, 0, 30}, // empty lines
     };
 
-    Output cp932(cp932Path);
-    Output utf8(utf8Path);
+    TwinLists lists(cp932Path, utf8Path);
     Random random(seed);
-    GeneratedList result;
-    std::string lastLine;
     bool afterLoneCr = false;
     for (std::size_t line = 0; line < lines; ++line) {
         std::size_t pick = random.below(1000);
@@ -162,7 +159,6 @@ GeneratedList writeRichLists(const std::string& cp932Path, const std::string& ut
             total += source.second;
         const std::size_t count =
             kind.sources.empty() ? 0 : kind.minPieces + random.below(kind.maxPieces - kind.minPieces + 1);
-        lastLine.clear();
         // Every UTF-8 piece has bytes; a CP932 one may have none.
         bool emptyInEither = true;
         for (std::size_t i = 0; i < count; ++i) {
@@ -172,9 +168,7 @@ GeneratedList writeRichLists(const std::string& cp932Path, const std::string& ut
                 weight -= kind.sources[source++].second;
             const auto& pieces = *kind.sources[source].first;
             const Piece& piece = pieces[random.below(pieces.size())];
-            cp932.append(piece.cp932);
-            utf8.append(piece.utf8);
-            lastLine += piece.utf8;
+            lists.add(piece.cp932, piece.utf8);
             emptyInEither = emptyInEither && piece.cp932.empty();
         }
         const std::size_t end = random.below(20);
@@ -183,14 +177,9 @@ GeneratedList writeRichLists(const std::string& cp932Path, const std::string& ut
         if (afterLoneCr && emptyInEither)
             lineEnd = "\r";
         afterLoneCr = lineEnd == "\r";
-        cp932.append(lineEnd);
-        utf8.append(lineEnd);
-        ++result.lines;
+        lists.endLine(lineEnd);
     }
-    result.cp932Bytes = cp932.finish();
-    result.utf8Bytes = utf8.finish();
-    result.lastLineUtf8 = std::move(lastLine);
-    return result;
+    return lists.finish();
 }
 
 } // namespace zembrel::bench

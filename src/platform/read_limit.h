@@ -8,8 +8,9 @@
 namespace zembrel::platform {
 
 // The largest list file the program reads, from a budget of about a gigabyte for one list. A list
-// keeps the file's bytes and four bytes for each line: at most five bytes of memory for each
-// byte of the file (a file of nothing but line ends), little more than one for ordinary text,
+// keeps the file's bytes and three bytes for each short line (five for lines far apart): at most
+// four bytes of memory for each byte of the file (a file of nothing but line ends), little more
+// than one for ordinary text,
 // and while a row shows an entry its decoded text besides. 128 MiB keeps even the worst list
 // within the budget, with room for a second list while the first is replaced, and loads in
 // well under a second. Larger files are refused before anything is read.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/side_by_side.h"
+#include "platform/waiting.h"
 #include "reader/utf16_list.h"
 #include "text/line_splitter.h"
 #include "text/utf16.h"
@@ -26,9 +27,9 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // which a file that grows while it is read gets more.
 constexpr std::size_t kMinimumRoom = std::size_t{64} << 10;
 // A file of this size or more is read in pieces side by side. Each piece goes through its own
-// fresh pages, its copy from the system and the search for its lines and its UTF-8 check at
-// about half a gigabyte a second; a thread costs tens of microseconds to start (a few
-// milliseconds under Wine). Smaller files are read on the calling thread alone and pay for no
+// fresh pages, its copy from the system, and the search for its lines and its UTF-8 check (or
+// its search in UTF-16 units); a thread costs tens of microseconds to start (a few milliseconds
+// under Wine). Smaller files are read on the calling thread alone and pay for no
 // thread.
 constexpr std::uint64_t kSideBySideFrom = std::uint64_t{4} << 20;
 constexpr std::size_t kMinimumPiece = std::size_t{2} << 20;
@@ -47,10 +48,15 @@ struct Contents {
 };
 
 // What each piece of the file says about the whole: its UTF-8 check and the lines that start
-// inside it.
+// inside it. Or, for a file whose first bytes show UTF-16, the lines whose line ends lie in its
+// units up to where it has been searched (a unit whose line end may go on in the next bytes
+// waits for them), counted from the first unit after the mark.
 struct Scan {
+    std::optional<text::Utf16Order> utf16;
+    std::size_t unitsFrom = 0;
     std::vector<text::Utf8Piece> utf8;
     std::vector<text::LinePiece> lines;
+    std::vector<std::size_t> searched;
 };
 
 // One block for a file of fileSize bytes and a byte more, so that the end is seen without a
@@ -89,12 +95,26 @@ void readToEnd(Contents& contents, const Read& read)
     }
 }
 
-// The whole file on this thread.
+// The whole file on this thread, in one wait on the user interface thread for all its reads
+// (each of them would be a wait of its own).
 Contents readWhole(platform::InputFile& file)
 {
     Contents contents = allocate(file.size(), kMinimumRoom);
-    readToEnd(contents, [&file](char* buffer, std::size_t room, std::size_t) { return file.read(buffer, room); });
+    platform::whileServing([&] {
+        readToEnd(contents, [&file](char* buffer, std::size_t room, std::size_t) { return file.read(buffer, room); });
+    });
     return contents;
+}
+
+// The byte order of a UTF-16 file of size bytes that starts with start (its first
+// kUtf16SniffBytes or all of it): by its mark, or by its first lines where it has none.
+std::optional<text::Utf16Order> utf16OrderOf(std::string_view start, std::uint64_t size) noexcept
+{
+    if (const auto marked = text::utf16ByteOrderMark(start))
+        return marked;
+    if (start.starts_with(kUtf8Bom) || size > std::numeric_limits<std::size_t>::max())
+        return std::nullopt;
+    return text::utf16Without(start.substr(0, text::kUtf16SniffBytes), static_cast<std::size_t>(size));
 }
 
 // Checks and searches the bytes [begin, end) of contents, which may still be being read around
@@ -106,21 +126,42 @@ void scanPiece(const Contents& contents, std::size_t begin, std::size_t end, Sca
     scan.lines[index] = text::LinePiece{begin, text::findLineStartsWithin(bytes, begin, end)};
 }
 
+// Searches the UTF-16 units of piece index of scan that the bytes up to read, a file offset,
+// hold, but the last, whose line end may go on past them.
+void searchUnits(const Contents& contents, std::size_t read, Scan& scan, std::size_t index)
+{
+    const std::string_view text = std::string_view(contents.bytes.get(), contents.capacity).substr(scan.unitsFrom);
+    if (read < scan.unitsFrom + 4)
+        return;
+    const std::size_t last = ((read - scan.unitsFrom) & ~std::size_t{1}) - 2;
+    std::size_t& searched = scan.searched[index];
+    if (last > searched) {
+        text::findMoreUtf16LineStarts(text, *scan.utf16, searched, last, scan.lines[index].within);
+        searched = last;
+    }
+}
+
 // Reads the bytes [begin, end) of the file into contents and scans them into piece index of
 // scan, a step at a time; stops early at the end of the file. How many bytes it read.
 std::size_t readAndScan(platform::InputFile& file, const Contents& contents, std::size_t begin, std::size_t end,
                         Scan& scan, std::size_t index)
 {
     const std::string_view bytes(contents.bytes.get(), contents.capacity);
+    if (scan.utf16)
+        scan.searched[index] = std::max(begin, scan.unitsFrom) - scan.unitsFrom;
     std::size_t at = begin;
     while (at < end) {
         const std::size_t step = std::min(kReadStep, end - at);
         const std::size_t count = file.readAt(contents.bytes.get() + at, step, at);
-        if (at == begin)
-            scan.utf8[index] = text::Utf8Piece(bytes.substr(at, count));
-        else
-            scan.utf8[index].extend(bytes.substr(at, count));
-        text::findMoreLineStarts(bytes, begin, at, at + count, scan.lines[index].within);
+        if (scan.utf16) {
+            searchUnits(contents, at + count, scan, index);
+        } else {
+            if (at == begin)
+                scan.utf8[index] = text::Utf8Piece(bytes.substr(at, count));
+            else
+                scan.utf8[index].extend(bytes.substr(at, count));
+            text::findMoreLineStarts(bytes, begin, at, at + count, scan.lines[index].within);
+        }
         at += count;
         if (count < step)
             break;
@@ -137,10 +178,19 @@ Contents readInPieces(platform::InputFile& file, std::size_t pieceBytes, std::si
     const std::uint64_t expected = file.size();
     Contents contents = allocate(expected, 0);
     const auto size = static_cast<std::size_t>(expected);
+    // A UTF-16 file is known by its first bytes: its pieces are searched for lines in its units
+    // alone, and begin on a unit.
+    const std::size_t head = file.readAt(contents.bytes.get(), std::min(size, text::kUtf16SniffBytes), 0);
+    scan.utf16 = utf16OrderOf(std::string_view(contents.bytes.get(), head), expected);
+    if (scan.utf16) {
+        scan.unitsFrom = text::utf16ByteOrderMark(std::string_view(contents.bytes.get(), head)) ? 2 : 0;
+        pieceBytes = (pieceBytes + 1) & ~std::size_t{1};
+    }
     const std::size_t count = (size + pieceBytes - 1) / pieceBytes;
     std::vector<std::size_t> got(count);
     scan.utf8.resize(count);
     scan.lines.resize(count);
+    scan.searched.resize(count);
     platform::runSideBySide(count, threads, [&](std::size_t index) {
         const std::size_t begin = index * pieceBytes;
         const std::size_t end = begin + std::min(pieceBytes, size - begin);
@@ -151,6 +201,7 @@ Contents readInPieces(platform::InputFile& file, std::size_t pieceBytes, std::si
         if (got[index] < std::min(pieceBytes, size - index * pieceBytes)) {
             scan.utf8.resize(index + 1);
             scan.lines.resize(index + 1);
+            scan.searched.resize(index + 1);
             return contents;
         }
     }
@@ -158,7 +209,8 @@ Contents readInPieces(platform::InputFile& file, std::size_t pieceBytes, std::si
     readToEnd(contents, [&file](char* buffer, std::size_t room, std::size_t offset) {
         return file.readAt(buffer, room, offset);
     });
-    if (contents.size != tail) {
+    if (contents.size != tail && !scan.utf16) {
+        // The UTF-16 search of the last piece goes on to the end when the pieces are joined.
         scan.utf8.emplace_back();
         scan.lines.emplace_back();
         scanPiece(contents, tail, contents.size, scan, count);
@@ -182,24 +234,39 @@ std::size_t pieceBytesFor(std::uint64_t size)
     return std::max(kMinimumPiece, static_cast<std::size_t>((size + threads - 1) / threads));
 }
 
-// The byte order of a UTF-16 file: by its mark, or by its first lines where it has none.
-std::optional<text::Utf16Order> utf16OrderOf(std::string_view bytes) noexcept
-{
-    if (const auto marked = text::utf16ByteOrderMark(bytes))
-        return marked;
-    if (bytes.starts_with(kUtf8Bom))
-        return std::nullopt;
-    return text::utf16Without(bytes.substr(0, text::kUtf16SniffBytes), bytes.size());
-}
-
-// The entries of contents, as the scan of its pieces found them; UTF-16 has lines of its own,
-// found in pieces of pieceBytes side by side as the file was read (0: on this thread alone).
+// The entries of contents as the scan of its pieces of pieceBytes found them (0: none was
+// made), or as a scan made now finds them where the file turned out otherwise than its first
+// bytes said (it changed while it was read).
 text::EntryStore entriesOf(Contents contents, Scan scan, const platform::TextDecoder& legacy, std::size_t pieceBytes)
 {
+    bool scanned = pieceBytes != 0;
     const std::string_view bytes(contents.bytes.get(), contents.size);
-    if (const auto utf16 = utf16OrderOf(bytes)) {
-        const auto units = bytes.substr(text::utf16ByteOrderMark(bytes) ? 2 : 0);
-        return utf16Entries(std::move(contents.bytes), units, *utf16, pieceBytes, readingThreads());
+    const auto utf16 = utf16OrderOf(bytes, bytes.size());
+    const std::size_t unitsFrom = utf16 && text::utf16ByteOrderMark(bytes) ? 2 : 0;
+    if (scanned && (utf16 != scan.utf16 || unitsFrom != scan.unitsFrom))
+        scanned = false;
+    if (utf16) {
+        const auto units = bytes.substr(unitsFrom);
+        if (!scanned)
+            return utf16Entries(std::move(contents.bytes), units, *utf16, pieceBytes, readingThreads());
+        // Each piece's last units, and the tail of a file that grew, now that the bytes after
+        // them are there.
+        std::vector<text::LineStarts> pieces;
+        for (std::size_t index = 0; index < scan.lines.size(); ++index) {
+            auto& within = scan.lines[index].within;
+            const std::size_t end =
+                index + 1 < scan.lines.size() ? scan.lines[index + 1].begin - unitsFrom : units.size();
+            text::findMoreUtf16LineStarts(units, *utf16, scan.searched[index], end, within);
+            pieces.push_back(std::move(within));
+        }
+        auto starts = text::joinUtf16LineStarts(units, *utf16, pieces);
+        return text::EntryStore(std::move(contents.bytes), units, std::move(starts), *utf16);
+    }
+    if (!scanned) {
+        scan = Scan{};
+        scan.utf8.resize(1);
+        scan.lines.resize(1);
+        scanPiece(contents, 0, contents.size, scan, 0);
     }
     // A UTF-8 mark before text that is not UTF-8 (a legacy file that an editor marked, or
     // lists joined) is read as any other file that is not: in the legacy code page.
@@ -219,16 +286,14 @@ text::EntryStore readListFile(platform::InputFile& file, const platform::TextDec
 text::EntryStore readListFile(platform::InputFile& file, const platform::TextDecoder& legacy,
                               std::size_t pieceBytes)
 {
-    Scan scan;
     if (pieceBytes != 0 && file.size() > pieceBytes) {
-        Contents contents = readInPieces(file, pieceBytes, readingThreads(), scan);
+        Scan scan;
+        // One wait on the user interface thread for the first bytes and the pieces.
+        Contents contents =
+            platform::whileServing([&] { return readInPieces(file, pieceBytes, readingThreads(), scan); });
         return entriesOf(std::move(contents), std::move(scan), legacy, pieceBytes);
     }
-    Contents contents = readWhole(file);
-    scan.utf8.resize(1);
-    scan.lines.resize(1);
-    scanPiece(contents, 0, contents.size, scan, 0);
-    return entriesOf(std::move(contents), std::move(scan), legacy, 0);
+    return entriesOf(readWhole(file), Scan{}, legacy, 0);
 }
 
 } // namespace zembrel::reader

@@ -21,7 +21,7 @@ inline constexpr char16_t kNulStandIn = u'\uFFFD';
 // The entries of a list file, kept as the file's own bytes and the offsets of its lines. Lines
 // are found in the bytes (CR and LF never occur inside a character of UTF-8 or of a legacy code
 // page; in UTF-16, in its units), and an entry is decoded only when it is asked for: a view asks for the few rows it
-// shows, so a million entries cost their bytes and five more bytes each, and loading them costs
+// shows, so a million entries cost their bytes and three more bytes each, and loading them costs
 // little more than reading them.
 class EntryStore {
 public:

@@ -41,75 +41,93 @@ std::uint64_t bytesEqual(std::uint64_t word, unsigned char value) noexcept
     return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
+// Sixteen bytes at a time, as the compiler's vector extension gives them to any target, with no
+// target switch in the source.
+typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+typedef signed char Mask16 __attribute__((vector_size(16)));
+
+Bytes16 load16(const unsigned char* p) noexcept
+{
+    Bytes16 bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return bytes;
+}
+
+Bytes16 splat(unsigned char value) noexcept
+{
+    return Bytes16{} + value;
+}
+
+// Bit i for each byte i of mask that is set (all ones), on a little-endian machine: the high bit
+// of each of eight bytes gathered into one byte by a multiplication, whose partial products
+// never meet.
+std::uint64_t bitsOf(Mask16 mask) noexcept
+{
+    constexpr std::uint64_t kGather = 0x0002040810204081u;
+    std::uint64_t words[2];
+    std::memcpy(words, &mask, sizeof words);
+    return (((words[0] & kHigh) * kGather) >> 56) | ((((words[1] & kHigh) * kGather) >> 56) << 8);
+}
+
+// Bit i for each of the 64 bytes at p that ends a line: an LF, or a CR that no LF follows. Looks
+// at the byte after them too.
+std::uint64_t lineEndBits(const unsigned char* p) noexcept
+{
+    std::uint64_t bits = 0;
+    for (unsigned k = 0; k < 64; k += 16) {
+        const Bytes16 current = load16(p + k);
+        const Bytes16 next = load16(p + k + 1);
+        const Mask16 ends = (current == splat('\n')) | ((current == splat('\r')) & (next != splat('\n')));
+        bits |= bitsOf(ends) << k;
+    }
+    return bits;
+}
+
 } // namespace
 
 void LineStarts::push_back(std::uint64_t offset, unsigned char first)
 {
-    if ((size_ & (kBlockSize - 1)) == 0) {
-        // Uninitialised: the pages of the last block that no line reaches cost no memory.
-        blocks_.push_back(Block{offset, std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize),
-                                std::make_unique_for_overwrite<unsigned char[]>(kBlockSize)});
-    }
+    const std::size_t at = size_ & (kBlockSize - 1);
+    if (at == 0)
+        addBlock(offset);
     auto& block = blocks_.back();
-    if (offset - block.base > std::numeric_limits<std::uint32_t>::max())
+    const std::uint64_t relative = offset - block.base;
+    if (block.narrow != nullptr && relative > std::numeric_limits<std::uint16_t>::max())
+        widen(block, at);
+    if (relative > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("lines too long to hold");
-    block.offsets[size_ & (kBlockSize - 1)] = static_cast<std::uint32_t>(offset - block.base);
-    block.firsts[size_ & (kBlockSize - 1)] = first;
+    if (block.narrow != nullptr)
+        block.narrow[at] = static_cast<std::uint16_t>(relative);
+    else
+        block.wide[at] = static_cast<std::uint32_t>(relative);
+    block.firsts[at] = first;
     ++size_;
 }
 
-void LineStarts::copyRun(Block& into, std::size_t at, const Block& from, std::size_t fromAt, std::size_t count)
+void LineStarts::addBlock(std::uint64_t base)
 {
-    if (count == 0)
-        return;
-    // Every offset of from lies above into's base: from comes later.
-    if (from.base + from.offsets[fromAt + count - 1] - into.base > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("lines too long to hold");
-    const auto shift = static_cast<std::uint32_t>(from.base - into.base);
-    const std::uint32_t* const source = from.offsets.get() + fromAt;
-    std::uint32_t* const target = into.offsets.get() + at;
-    for (std::size_t i = 0; i < count; ++i)
-        target[i] = source[i] + shift;
-    std::memcpy(into.firsts.get() + at, from.firsts.get() + fromAt, count);
+    constexpr std::size_t kBlockBytes = kBlockSize * (sizeof(std::uint16_t) + 1);
+    blocks_.reserve(blocks_.size() + 1);
+    if (slabLeft_ == 0) {
+        // Uninitialised: the pages that no line reaches cost no memory.
+        storage_.push_back(std::make_unique_for_overwrite<std::byte[]>(kSlabBlocks * kBlockBytes));
+        slab_ = storage_.back().get();
+        slabLeft_ = kSlabBlocks;
+    }
+    auto* const narrow = reinterpret_cast<std::uint16_t*>(slab_);
+    auto* const firsts = reinterpret_cast<unsigned char*>(slab_ + kBlockSize * sizeof(std::uint16_t));
+    slab_ += kBlockBytes;
+    --slabLeft_;
+    blocks_.push_back(Block{base, narrow, nullptr, firsts});
 }
 
-void LineStarts::append(LineStarts&& later)
+void LineStarts::widen(Block& block, std::size_t count)
 {
-    const std::size_t filled = size_ & (kBlockSize - 1);
-    blocks_.reserve(blocks_.size() + later.blocks_.size());
-    if (filled == 0) {
-        // Where this one ends a block, later's blocks fit as they are.
-        for (Block& block : later.blocks_)
-            blocks_.push_back(std::move(block));
-        size_ += later.size_;
-    } else if (later.size_ != 0) {
-        // Otherwise later's first lines fill the last block here, and each of later's blocks
-        // moves down by as many and takes as many from the block after it. Nothing new is
-        // allocated: a million lines joined from pieces touch no fresh page.
-        const std::size_t room = kBlockSize - filled;
-        std::vector<Block>& blocks = later.blocks_;
-        const std::size_t first = std::min(room, later.size_);
-        copyRun(blocks_.back(), filled, blocks[0], 0, first);
-        size_ += first;
-        for (std::size_t k = 0; k < blocks.size(); ++k) {
-            const std::size_t count = std::min(kBlockSize, later.size_ - k * kBlockSize);
-            if (count <= room)
-                break; // the last block, whose lines all went to the one before
-            Block& block = blocks[k];
-            const std::size_t kept = count - room;
-            std::memmove(block.offsets.get(), block.offsets.get() + room, kept * sizeof(std::uint32_t));
-            std::memmove(block.firsts.get(), block.firsts.get() + room, kept);
-            std::size_t taken = 0;
-            if (k + 1 < blocks.size()) {
-                taken = std::min(room, later.size_ - (k + 1) * kBlockSize);
-                copyRun(block, kept, blocks[k + 1], 0, taken);
-            }
-            blocks_.push_back(std::move(block));
-            size_ += kept + taken;
-        }
-    }
-    later.blocks_.clear();
-    later.size_ = 0;
+    storage_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockSize * sizeof(std::uint32_t)));
+    auto* const wide = reinterpret_cast<std::uint32_t*>(storage_.back().get());
+    std::copy(block.narrow, block.narrow + count, wide);
+    block.wide = wide;
+    block.narrow = nullptr;
 }
 
 // Appends line starts to a LineStarts with the last block's place held in locals: a million
@@ -125,19 +143,63 @@ public:
 
     void add(std::uint64_t offset, unsigned char first)
     {
-        if (written_ == room_ || offset - base_ > std::numeric_limits<std::uint32_t>::max()) {
+        if (written_ == room_ || offset - base_ > limit_) {
+            // A new block, a wider one, or the error.
             starts_.size_ += written_;
             written_ = 0;
-            starts_.push_back(offset, first); // a new block, or the error
+            starts_.push_back(offset, first);
             take();
             return;
         }
-        offsets_[written_] = static_cast<std::uint32_t>(offset - base_);
+        const auto relative = static_cast<std::uint32_t>(offset - base_);
+        if (narrow_ != nullptr)
+            narrow_[written_] = static_cast<std::uint16_t>(relative);
+        else
+            wide_[written_] = relative;
         firsts_[written_] = first;
         ++written_;
     }
 
+    // Adds a line start at from + i for each bit i of bits, with the byte of data it starts with.
+    // Where the block has room to spare, eight at a time without a test for each: short lines
+    // put a line end in most blocks of bytes, and a branch on each would guess wrong half the
+    // time. The slots past the last start are written too, and overwritten by the next.
+    void addEach(std::size_t from, std::uint64_t bits, const unsigned char* data)
+    {
+        if (room_ - written_ < 64 + kBatch || from + 64 - base_ > limit_) {
+            for (; bits != 0; bits &= bits - 1) {
+                const std::size_t start = from + static_cast<std::size_t>(std::countr_zero(bits));
+                add(start, data[start]);
+            }
+            return;
+        }
+        const auto count = static_cast<std::size_t>(std::popcount(bits));
+        const auto relative = static_cast<std::uint32_t>(from - base_);
+        if (narrow_ != nullptr)
+            writeEach(narrow_ + written_, firsts_ + written_, count, relative, bits, data + from);
+        else
+            writeEach(wide_ + written_, firsts_ + written_, count, relative, bits, data + from);
+        written_ += count;
+    }
+
 private:
+    static constexpr std::size_t kBatch = 8;
+
+    template <typename Offset>
+    static void writeEach(Offset* offsets, unsigned char* firsts, std::size_t count, std::uint32_t relative,
+                          std::uint64_t bits, const unsigned char* data) noexcept
+    {
+        for (std::size_t k = 0; k < count; k += kBatch) {
+            for (std::size_t j = 0; j < kBatch; ++j) {
+                // Past the last bit, 0: a slot written for nothing, from a byte inside the block.
+                const auto i = static_cast<unsigned>(std::countr_zero(bits)) & 63U;
+                offsets[k + j] = static_cast<Offset>(relative + i);
+                firsts[k + j] = data[i];
+                bits &= bits - 1;
+            }
+        }
+    }
+
     // The room left in the last block.
     void take() noexcept
     {
@@ -148,18 +210,94 @@ private:
         }
         auto& block = starts_.blocks_.back();
         base_ = block.base;
-        offsets_ = block.offsets.get() + at;
-        firsts_ = block.firsts.get() + at;
+        narrow_ = block.narrow != nullptr ? block.narrow + at : nullptr;
+        wide_ = block.wide != nullptr ? block.wide + at : nullptr;
+        limit_ = block.narrow != nullptr ? std::numeric_limits<std::uint16_t>::max() : std::numeric_limits<std::uint32_t>::max();
+        firsts_ = block.firsts + at;
         room_ = LineStarts::kBlockSize - at;
     }
 
     LineStarts& starts_;
     std::uint64_t base_ = 0;
-    std::uint32_t* offsets_ = nullptr;
+    std::uint64_t limit_ = 0;
+    std::uint16_t* narrow_ = nullptr;
+    std::uint32_t* wide_ = nullptr;
     unsigned char* firsts_ = nullptr;
     std::size_t room_ = 0;
     std::size_t written_ = 0;
 };
+
+void LineStarts::append(LineStarts&& later)
+{
+    const std::size_t filled = size_ & (kBlockSize - 1);
+    blocks_.reserve(blocks_.size() + later.blocks_.size());
+    if (filled == 0) {
+        // Where this one ends a block, later's blocks fit as they are.
+        for (Block& block : later.blocks_)
+            blocks_.push_back(std::move(block));
+        size_ += later.size_;
+    } else {
+        // Otherwise later's first lines fill the last block here, and each of later's blocks
+        // moves down by as many, counted from its new first line, and gives as many to the block
+        // before it. Nothing new is allocated (but for a block whose offsets no longer fit in two
+        // bytes): a million lines joined from pieces touch no fresh page.
+        const std::size_t room = kBlockSize - filled;
+        for (std::size_t k = 0; k < later.blocks_.size(); ++k) {
+            Block& block = later.blocks_[k];
+            const std::size_t count = std::min(kBlockSize, later.size_ - k * kBlockSize);
+            const auto offsetAt = [&block](std::size_t at) -> std::uint64_t {
+                return block.base + (block.narrow != nullptr ? block.narrow[at] : block.wide[at]);
+            };
+            const std::size_t given = std::min(room, count);
+            Block& last = blocks_.back();
+            if (last.narrow != nullptr && block.narrow != nullptr &&
+                offsetAt(given - 1) - last.base <= std::numeric_limits<std::uint16_t>::max()) {
+                // As it mostly is: the lines given fit the block before as they are, shifted.
+                const auto shift = static_cast<std::uint16_t>(block.base - last.base);
+                for (std::size_t at = 0; at < given; ++at)
+                    last.narrow[filled + at] = static_cast<std::uint16_t>(block.narrow[at] + shift);
+                std::memcpy(last.firsts + filled, block.firsts, given);
+                size_ += given;
+            } else {
+                LineStartsWriter writer(*this);
+                for (std::size_t at = 0; at < given; ++at)
+                    writer.add(offsetAt(at), block.firsts[at]);
+            }
+            if (count <= room)
+                break; // the last block, whose lines all went to the one before
+            const std::size_t kept = count - room;
+            const std::uint64_t base = offsetAt(room);
+            // Each slot is read before it is written: the lines move down, and lie no farther
+            // from the block's new first line than from its old one.
+            const auto shift = static_cast<std::uint32_t>(base - block.base);
+            if (block.narrow != nullptr) {
+                for (std::size_t at = 0; at < kept; ++at)
+                    block.narrow[at] = static_cast<std::uint16_t>(block.narrow[room + at] - shift);
+            } else {
+                for (std::size_t at = 0; at < kept; ++at)
+                    block.wide[at] = block.wide[room + at] - shift;
+            }
+            std::memmove(block.firsts, block.firsts + room, kept);
+            block.base = base;
+            blocks_.push_back(std::move(block));
+            size_ += kept;
+        }
+    }
+    // The slabs of later's blocks go with them, those of blocks whose lines all went to the block
+    // before too.
+    storage_.reserve(storage_.size() + later.storage_.size());
+    for (auto& slab : later.storage_)
+        storage_.push_back(std::move(slab));
+    if (slabLeft_ == 0) {
+        slab_ = later.slab_;
+        slabLeft_ = later.slabLeft_;
+    }
+    later.blocks_.clear();
+    later.storage_.clear();
+    later.slab_ = nullptr;
+    later.slabLeft_ = 0;
+    later.size_ = 0;
+}
 
 namespace {
 
@@ -174,6 +312,12 @@ void addStartsWithin(std::string_view bytes, std::size_t begin, std::size_t end,
     LineStartsWriter writer(starts);
     const auto add = [&](std::size_t start) { writer.add(start, data[start]); };
     std::size_t at = begin;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + 64 < end; at += 64) {
+            if (const std::uint64_t bits = lineEndBits(data + at); bits != 0)
+                writer.addEach(at + 1, bits, data);
+        }
+    }
     for (; at + 8 < end; at += 8) {
         const std::uint64_t word = load(data + at);
         if (!holdsLowByte(word))

@@ -11,9 +11,10 @@ namespace zembrel::text {
 
 // Where the lines of some bytes start, followed by where the bytes end, and the byte each line
 // starts with (a search looks at nothing else of most lines, and a million lines' bytes lie far
-// apart in memory; these lie side by side). Kept in blocks that never move, so that finding a
-// million lines copies nothing and never holds two copies; each block holds its offsets in four
-// bytes apiece, from where its first line starts.
+// apart in memory; these lie side by side). Kept in blocks of 1,024 lines that never move, so
+// that finding a million lines copies nothing and never holds two copies; each block holds its
+// offsets from where its first line starts, in two bytes apiece where its lines all start
+// within 64 KiB of that (short lines, as lists have), else in four.
 class LineStarts {
 public:
     // The number of offsets: one more than the number of lines, or 0 for none found yet.
@@ -21,7 +22,8 @@ public:
     std::uint64_t operator[](std::size_t index) const noexcept
     {
         const auto& block = blocks_[index >> kBlockBits];
-        return block.base + block.offsets[index & (kBlockSize - 1)];
+        const std::size_t at = index & (kBlockSize - 1);
+        return block.base + (block.narrow != nullptr ? block.narrow[at] : block.wide[at]);
     }
     // The byte at offset index: CR or LF for an empty line and for the end.
     unsigned char first(std::size_t index) const noexcept
@@ -31,27 +33,41 @@ public:
     // Offsets come in increasing order. Throws std::bad_alloc, and std::length_error where the
     // lines of one block span 4 GiB.
     void push_back(std::uint64_t offset, unsigned char first);
-    // Moves the offsets of later, all above the last one here, to the end, in later's own blocks;
-    // later is left empty. Throws std::length_error as push_back.
+    // Moves the offsets of later, all above the last one here, to the end; later is left empty.
+    // Its blocks are taken as they are where the last block here is full, else its lines go on
+    // in the blocks here, each of later's blocks released once its lines are. Throws as push_back.
     void append(LineStarts&& later);
 
 private:
     // Writes the lines found by the search straight into the last block.
     friend class LineStartsWriter;
 
-    static constexpr std::size_t kBlockBits = 16;
+    static constexpr std::size_t kBlockBits = 10;
     static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
+
+    // Blocks are cut from slabs of this many: a million lines take a few large allocations,
+    // which the system gives as they are touched, not thousands of small ones from each
+    // reading thread's own heap.
+    static constexpr std::size_t kSlabBlocks = 64;
 
     struct Block {
         std::uint64_t base;
-        std::unique_ptr<std::uint32_t[]> offsets;
-        std::unique_ptr<unsigned char[]> firsts;
+        // One of the two holds the offsets.
+        std::uint16_t* narrow;
+        std::uint32_t* wide;
+        unsigned char* firsts;
     };
-    // Copies count lines of from, a block of lines that come later, from fromAt on into into at at.
-    static void copyRun(Block& into, std::size_t at, const Block& from, std::size_t fromAt, std::size_t count);
+    // A new block whose first line starts at base, at the end.
+    void addBlock(std::uint64_t base);
+    // Gives the block, whose first count offsets are set, four bytes for each offset.
+    void widen(Block& block, std::size_t count);
 
     std::vector<Block> blocks_;
     std::size_t size_ = 0;
+    // What the blocks' memory belongs to, and how many blocks the last slab has left.
+    std::vector<std::unique_ptr<std::byte[]>> storage_;
+    std::byte* slab_ = nullptr;
+    std::size_t slabLeft_ = 0;
 };
 
 // Finds the lines of bytes: they end at CR LF, a lone CR or a lone LF, and a line end at the very

@@ -1,6 +1,7 @@
 #include "text/utf16.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -37,6 +38,48 @@ bool holdsLineEndByte(const char* data) noexcept
     std::memcpy(&word, data, sizeof word);
     const auto hasZero = [](std::uint64_t w) { return ((w - kOnes) & ~w & kHighs) != 0; };
     return hasZero(word ^ (kOnes * '\n')) || hasZero(word ^ (kOnes * '\r'));
+}
+
+// Sixteen bytes, eight units, at a time, as the compiler's vector extension gives them to any
+// target, with no target switch in the source.
+typedef std::uint16_t Units8 __attribute__((vector_size(16)));
+typedef std::int16_t UnitMask8 __attribute__((vector_size(16)));
+
+Units8 loadUnits(const char* p) noexcept
+{
+    Units8 units;
+    std::memcpy(&units, p, sizeof units);
+    return units;
+}
+
+Units8 splatUnit(std::uint16_t value) noexcept
+{
+    return Units8{} + value;
+}
+
+// Bit i for each unit i of mask that is set (all ones), on a little-endian machine: the high bit
+// of each of four units gathered by a multiplication, whose partial products never meet.
+std::uint64_t bitsOf(UnitMask8 mask) noexcept
+{
+    constexpr std::uint64_t kHighBits = 0x8000800080008000u;
+    constexpr std::uint64_t kGather = 0x0000200040008001u;
+    std::uint64_t words[2];
+    std::memcpy(words, &mask, sizeof words);
+    return (((words[0] & kHighBits) * kGather) >> 60) | ((((words[1] & kHighBits) * kGather) >> 60) << 4);
+}
+
+// Bit i for each of the 32 units at p that ends a line: an LF, or a CR that no LF follows; cr and
+// lf as a load of the machine's order gives them. Looks at the unit after them too.
+std::uint64_t unitLineEndBits(const char* p, std::uint16_t cr, std::uint16_t lf) noexcept
+{
+    std::uint64_t bits = 0;
+    for (unsigned k = 0; k < 4; ++k) {
+        const Units8 current = loadUnits(p + 16 * k);
+        const Units8 next = loadUnits(p + 16 * k + 2);
+        const UnitMask8 ends = (current == splatUnit(lf)) | ((current == splatUnit(cr)) & (next != splatUnit(lf)));
+        bits |= bitsOf(ends) << (8 * k);
+    }
+    return bits;
 }
 
 class Utf16Decoder final : public TextDecoder {
@@ -113,9 +156,30 @@ const TextDecoder& utf16Decoder(Utf16Order order) noexcept
 LineStarts findUtf16LineStartsWithin(std::string_view text, Utf16Order order, std::size_t begin, std::size_t end)
 {
     LineStarts starts;
+    findMoreUtf16LineStarts(text, order, begin, end, starts);
+    return starts;
+}
+
+void findMoreUtf16LineStarts(std::string_view text, Utf16Order order, std::size_t begin, std::size_t end,
+                             LineStarts& starts)
+{
     const std::size_t size = text.size() & ~std::size_t{1};
     end = std::min(end, size);
     std::size_t at = begin;
+    const auto push = [&](std::size_t start) {
+        starts.push_back(start, start < size ? firstByteOf(unitAt(text, start, order)) : '\n');
+    };
+    if constexpr (std::endian::native == std::endian::little) {
+        // Most units of a list are neither, yet many a kana or kanji has a byte that is a CR or
+        // an LF: units are compared, not bytes, 32 at a time.
+        const bool little = order == Utf16Order::Little;
+        const std::uint16_t cr = little ? 0x000D : 0x0D00;
+        const std::uint16_t lf = little ? 0x000A : 0x0A00;
+        for (; at + 64 <= end && at + 66 <= size; at += 64) {
+            for (std::uint64_t bits = unitLineEndBits(text.data() + at, cr, lf); bits != 0; bits &= bits - 1)
+                push(at + 2 * static_cast<std::size_t>(std::countr_zero(bits)) + 2);
+        }
+    }
     while (at < end) {
         if (at + 8 <= end && !holdsLineEndByte(text.data() + at)) {
             at += 8;
@@ -124,9 +188,8 @@ LineStarts findUtf16LineStartsWithin(std::string_view text, Utf16Order order, st
         const char16_t unit = unitAt(text, at, order);
         at += 2;
         if (unit == u'\n' || (unit == u'\r' && (at >= size || unitAt(text, at, order) != u'\n')))
-            starts.push_back(at, at < size ? firstByteOf(unitAt(text, at, order)) : '\n');
+            push(at);
     }
-    return starts;
 }
 
 LineStarts joinUtf16LineStarts(std::string_view text, Utf16Order order, std::span<LineStarts> pieces)

@@ -44,6 +44,11 @@ const TextDecoder& utf16Decoder(Utf16Order order) noexcept;
 // that keeps ASCII. Throws std::bad_alloc.
 LineStarts findUtf16LineStartsWithin(std::string_view text, Utf16Order order, std::size_t begin, std::size_t end);
 
+// The same added to starts, whose starts all come before begin: a piece searched a part at a
+// time, each part up to a unit whose bytes are there already. Throws std::bad_alloc.
+void findMoreUtf16LineStarts(std::string_view text, Utf16Order order, std::size_t begin, std::size_t end,
+                             LineStarts& starts);
+
 // The line starts of the UTF-16 text as findLineStarts gives them for bytes, from what
 // findUtf16LineStartsWithin found in pieces that cover text in order. Takes over the pieces'
 // memory. Throws std::bad_alloc.

@@ -11,10 +11,11 @@
 set -euo pipefail
 source="$1" version="$2" id="$3" out="$4" x11_tool="$5"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-readonly SKIP=77
 
 log() { printf 'package.deb: %s\n' "$*"; }
 fail() { log "FAIL: $*" >&2; exit 1; }
+# shellcheck source=deb_lib.sh
+source "$here/deb_lib.sh"
 
 rm -rf -- "$out"
 "$source/scripts/package" -o "$out" deb >"$out.build.log" 2>&1 ||
@@ -69,24 +70,8 @@ cmp "$deb" "$rebuild/$(basename "$deb")" ||
 rm -rf "$rebuild"
 log "the source package unpacks and rebuilds to the same .deb, byte for byte"
 
-if [[ "$(id -u)" -eq 0 ]]; then
-    as_root=()
-elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-    as_root=(sudo -n)
-else
-    log "SKIP install and removal: needs root or sudo without a password"
-    exit "$SKIP"
-fi
-
-# One install at a time on this machine, whichever build folder the test runs from.
-exec 9>/var/lock/zembrel-package-deb.lock
-flock -w 900 9 || fail "another package test held the lock for 15 minutes"
-
-status() { dpkg-query -W -f='${db:Status-Status}' zembrel 2>/dev/null || true; }
-if [[ "$(status)" == installed ]]; then
-    log "SKIP install and removal: a zembrel package is installed on this machine already"
-    exit "$SKIP"
-fi
+need_root "SKIP install and removal"
+lock_machine "SKIP install and removal"
 
 installed=no
 tmp="$(mktemp -d "${TMPDIR:-/tmp}/zembrel-deb.XXXXXX")"
@@ -98,9 +83,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "$deb" \
-    >"$tmp/apt.log" 2>&1 </dev/null || { cat "$tmp/apt.log" >&2; fail "apt-get install failed"; }
+install_deb "$deb" "$tmp/apt.log"
 installed=yes
 [[ "$(status)" == installed ]] || fail "apt-get install did not install zembrel"
 dpkg-query -L zembrel >"$tmp/files"

@@ -11,19 +11,13 @@
 set -euo pipefail
 source="$1" out="$2"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-readonly SKIP=77
 
 log() { printf 'package.deb.upgrade: %s\n' "$*"; }
 fail() { log "FAIL: $*" >&2; exit 1; }
+# shellcheck source=deb_lib.sh
+source "$here/deb_lib.sh"
 
-if [[ "$(id -u)" -eq 0 ]]; then
-    as_root=()
-elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-    as_root=(sudo -n)
-else
-    log "SKIP: needs root or sudo without a password"
-    exit "$SKIP"
-fi
+need_root SKIP
 
 rm -rf -- "$out"
 mkdir -p "$out"
@@ -36,13 +30,7 @@ old_deb="$(ls "$out"/old/zembrel_*_amd64.deb)"
 new_deb="$(ls "$out"/new/zembrel_"$new_version"-*_amd64.deb)"
 log "built $(basename "$old_deb") and $(basename "$new_deb")"
 
-exec 9>/var/lock/zembrel-package-deb.lock
-flock -w 900 9 || fail "another package test held the lock for 15 minutes"
-status() { dpkg-query -W -f='${db:Status-Status}' zembrel 2>/dev/null || true; }
-if [[ "$(status)" == installed ]]; then
-    log "SKIP: a zembrel package is installed on this machine already"
-    exit "$SKIP"
-fi
+lock_machine SKIP
 tmp="$(mktemp -d "${TMPDIR:-/tmp}/zembrel-upgrade.XXXXXX")"
 cleanup() {
     local rc=$?
@@ -51,12 +39,6 @@ cleanup() {
     exit "$rc"
 }
 trap cleanup EXIT
-
-export DEBIAN_FRONTEND=noninteractive
-install_deb() { # DEB
-    "${as_root[@]}" apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "$1" \
-        >"$tmp/apt.log" 2>&1 </dev/null || { cat "$tmp/apt.log" >&2; fail "apt-get install $(basename "$1") failed"; }
-}
 
 # The menu entry's command, in the user's home, on Qt's offscreen platform: it has made the
 # lists folder once the folder is there; then it is ended.
@@ -78,7 +60,7 @@ menu_start() {
     wait "$pid" 2>/dev/null || true
 }
 
-install_deb "$old_deb"
+install_deb "$old_deb" "$tmp/apt.log"
 dpkg-query -L zembrel | LC_ALL=C sort >"$tmp/old.files"
 menu_start
 lists="$home/Documents/Zembrel"
@@ -87,7 +69,7 @@ printf 'edited\n' >"$lists/kaomoji.txt"
 printf 'mine\n' >"$lists/mine.txt"
 (cd "$lists" && find . -type f -exec sha256sum {} + | LC_ALL=C sort) >"$tmp/lists.before"
 
-install_deb "$new_deb"
+install_deb "$new_deb" "$tmp/apt.log"
 [[ "$(dpkg-query -W -f='${Version}' zembrel)" == "$new_version"-* ]] || fail "the installed version is not $new_version"
 got="$(/usr/bin/zembrel --version | head -n 1)"
 [[ "$got" == "Zembrel $new_version" ]] || fail "the upgraded program says '$got', want 'Zembrel $new_version'"

@@ -31,6 +31,13 @@ struct SplitCase {
     std::vector<std::string> lines;
 };
 
+std::vector<std::string> emptyLinesThen(std::size_t count, const std::string& last)
+{
+    std::vector<std::string> lines(count);
+    lines.push_back(last);
+    return lines;
+}
+
 const std::vector<SplitCase> kSplit = {
     {"empty", "", {}},
     {"crlf only", "\r\n", {""}},
@@ -46,6 +53,8 @@ const std::vector<SplitCase> kSplit = {
     {"bytes that only look like line ends", "\x8D\x8A\x0E\x0B\x0C\x09\xE3\x80\x8D\xFF",
         {"\x8D\x8A\x0E\x0B\x0C\x09\xE3\x80\x8D\xFF"}},
     {"nul", std::string("a\0b\nc", 5), {std::string("a\0b", 3), "c"}},
+    {"a block of line ends only", std::string(40, '\n') + std::string(40, '\r') + std::string(20, '\n') + "\r\nA",
+        emptyLinesThen(100, "A")},
 };
 
 TEST(LineStarts, SplitsAtCrLfLoneCrAndLoneLf)
@@ -54,12 +63,12 @@ TEST(LineStarts, SplitsAtCrLfLoneCrAndLoneLf)
         EXPECT_EQ(split(c.bytes), c.lines) << c.name;
 }
 
-// The search skips blocks of 16 bytes at a time: every line end, CR LF and CR LF cut by a block
-// edge included, must be found wherever it falls.
+// The search looks at blocks of 64 bytes at a time, then of 8, then at single bytes: every line
+// end, CR LF and CR LF cut by a block edge included, must be found wherever it falls.
 TEST(LineStarts, FindsLineEndsAtEveryOffsetOfABlock)
 {
     for (const std::string_view end : {"\n", "\r", "\r\n"}) {
-        for (std::size_t offset = 0; offset < 40; ++offset) {
+        for (std::size_t offset = 0; offset < 140; ++offset) {
             const std::string first(offset, 'x');
             const std::string second(37, '\x82');
             const std::string bytes = first + std::string(end) + second + std::string(end) + "z";
@@ -149,41 +158,48 @@ TEST(LineStarts, PiecesJoinedStartTheFirstLineWhereTheyAreTold)
 // where they do not, the byte each line starts with kept with its offset.
 TEST(LineStarts, AppendKeepsEveryOffsetAcrossBlocks)
 {
-    // Counts before and after: where later's blocks fit as they are, where each of them moves
-    // down and is filled up from the next, with later's last block kept or emptied, and where
-    // later fits in the last block here.
-    const std::pair<std::size_t, std::size_t> counts[] = {{0, 70000},      {1, 150000},     {65536, 150000},
-                                                          {65537, 150000}, {200000, 150000}, {125536, 150000},
-                                                          {5, 10},         {65530, 10},      {65530, 6}};
+    // Counts before and after: where later's blocks fit as they are, where later's lines go on
+    // in the blocks here, across one block or many, and where later fits in the last block here.
+    const std::pair<std::size_t, std::size_t> counts[] = {{0, 70000},     {1, 150000},    {1024, 150000},
+                                                          {1025, 150000}, {65537, 3000},  {3000, 2048},
+                                                          {5, 10},        {1020, 10},     {1018, 6}};
+    // Short lines, whose blocks hold two bytes an offset; and now and then a line of 70,000
+    // bytes, whose block needs four, before the join or after it.
+    const auto offsetOf = [](std::size_t i, bool longLines) -> std::uint64_t {
+        return 5 * i + (i % 5) + (longLines ? 70000 * (i / 2900) : 0);
+    };
     for (const auto& [firstCount, laterCount] : counts) {
-        LineStarts starts;
-        LineStarts later;
-        std::vector<std::uint64_t> expected;
-        for (std::size_t i = 0; i < firstCount + laterCount; ++i) {
-            const std::uint64_t offset = 5 * i + (i % 5);
-            (i < firstCount ? starts : later).push_back(offset, static_cast<unsigned char>(i));
-            expected.push_back(offset);
+        for (const bool longLines : {false, true}) {
+            LineStarts starts;
+            LineStarts later;
+            std::vector<std::uint64_t> expected;
+            for (std::size_t i = 0; i < firstCount + laterCount; ++i) {
+                const std::uint64_t offset = offsetOf(i, longLines);
+                (i < firstCount ? starts : later).push_back(offset, static_cast<unsigned char>(i));
+                expected.push_back(offset);
+            }
+            starts.append(std::move(later));
+            EXPECT_EQ(later.size(), 0u);
+            ASSERT_EQ(offsets(starts), expected) << firstCount << " and " << laterCount << (longLines ? ", long lines" : "");
+            for (std::size_t i = 0; i < starts.size(); ++i)
+                ASSERT_EQ(starts.first(i), static_cast<unsigned char>(i)) << i;
+            // Lines pushed after the join go on where it ended.
+            starts.push_back(expected.back() + 100, 'z');
+            ASSERT_EQ(starts[starts.size() - 1], expected.back() + 100);
         }
-        starts.append(std::move(later));
-        EXPECT_EQ(later.size(), 0u);
-        ASSERT_EQ(offsets(starts), expected) << firstCount << " and " << laterCount;
-        for (std::size_t i = 0; i < starts.size(); ++i)
-            ASSERT_EQ(starts.first(i), static_cast<unsigned char>(i)) << i;
-        // Lines pushed after the join go on where it ended.
-        starts.push_back(expected.back() + 100, 'z');
-        ASSERT_EQ(starts[starts.size() - 1], expected.back() + 100);
     }
 }
 
-// The search writes its lines into the last block until it is full: more lines than a block
-// holds, found at once and a part at a time with parts that end anywhere in a block, give every
+// The search writes its lines into the last block until it is full, or until a line ends too far
+// from the block's first for two bytes: more lines than a block holds, found at once and a part at a time with parts that end anywhere in a block, give every
 // offset and first byte that a byte by byte search gives.
 TEST(LineStarts, FindsTheLinesOfManyBlocksWithTheirFirstBytes)
 {
     std::string bytes;
     const char* const ends[] = {"\n", "\r", "\r\n"};
     for (std::size_t i = 0; bytes.size() < 1'000'000; ++i) {
-        bytes.append(i % 7, static_cast<char>('a' + i % 26));
+        // Now and then a line of 70,000 bytes in the middle of a block of short ones.
+        bytes.append(i % 40000 == 39000 ? 70000 : i % 7, static_cast<char>('a' + i % 26));
         bytes += ends[i % 3];
     }
     std::vector<std::uint64_t> expected{0};
@@ -197,7 +213,7 @@ TEST(LineStarts, FindsTheLinesOfManyBlocksWithTheirFirstBytes)
     }
     expected.push_back(bytes.size());
     firsts.push_back('\n');
-    ASSERT_GT(expected.size(), 3u * 65536);
+    ASSERT_GT(expected.size(), 100u * 1024);
     const auto check = [&](const LineStarts& starts, const char* how) {
         ASSERT_EQ(offsets(starts), expected) << how;
         for (std::size_t i = 0; i < starts.size(); ++i)

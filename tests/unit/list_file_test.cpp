@@ -130,6 +130,61 @@ TEST(ListFile, ReadsTheWholeFileWhateverSizeItTold)
     }
 }
 
+// A file that may have changed between its first bytes and the rest: told a size whose parity
+// says it is no UTF-16 (or is), it is read for what it holds.
+TEST(ListFile, ReadsUtf16WhateverSizeItTold)
+{
+    const std::u16string longLine(50000, u'x');
+    const std::string bytes = utf16(longLine + u"\r\n\u30BD", true);
+    for (const std::uint64_t told : {std::uint64_t{0}, std::uint64_t{10001}, std::uint64_t{70000},
+                                     std::uint64_t{bytes.size()}, std::uint64_t{bytes.size() + 1}}) {
+        for (const std::size_t sideBySide : {std::size_t{0}, std::size_t{4096}, std::size_t{9999}}) {
+            EXPECT_EQ(readLines(bytes, 4096, told, sideBySide), (std::vector<std::u16string>{longLine, u"\u30BD"}))
+                << "told " << told << ", side by side in " << sideBySide;
+        }
+    }
+}
+
+// A large UTF-16 file is searched for its lines in each piece as it is read, a step at a time:
+// a line end at every place around the borders between steps (a CR LF across one, a lone CR or
+// LF just before or after one) is found, in either byte order, with or without a mark.
+TEST(ListFile, ReadsUtf16SideBySideWithLineEndsAtTheBordersOfItsReads)
+{
+    constexpr std::size_t kStepUnits = 65536; // the reads' steps, 128 KiB
+    const std::u16string_view ends[] = {u"\r\n", u"\r", u"\n"};
+    for (const bool marked : {true, false}) {
+        // A first line end among the first bytes, where a file without a mark shows UTF-16.
+        std::u16string text = u"ab\r\n";
+        std::vector<std::u16string> lines{u"ab"};
+        std::u16string line;
+        const std::size_t mark = marked ? 1 : 0;
+        for (std::size_t border = 1; border <= 24; ++border) {
+            // The line end starts one unit before the border, at it, or one after.
+            const auto& end = ends[border % 3];
+            const std::size_t endAt = border * kStepUnits - mark - 1 + (border / 3) % 3;
+            while (text.size() < endAt) {
+                // Units whose bytes are CR and LF past the first lines, which tell UTF-16 by them.
+                const std::size_t at = text.size();
+                const auto unit = static_cast<char16_t>(at % 5 == 0 ? u'a'
+                                                        : at > 4096 && at % 5 == 3 ? u'\u0A0D'
+                                                                                   : u'\u3041' + at % 80);
+                text += unit;
+                line += unit;
+            }
+            text += end;
+            lines.push_back(std::exchange(line, {}));
+        }
+        text += u"z";
+        lines.push_back(u"z");
+        for (const bool little : {true, false}) {
+            SCOPED_TRACE(std::string(little ? "little" : "big") + "-endian, " + (marked ? "marked" : "unmarked"));
+            const std::string bytes = (marked ? std::string(little ? "\xFF\xFE" : "\xFE\xFF") : "") + utf16(text, little);
+            for (const std::size_t sideBySide : {std::size_t{0}, std::size_t{(1 << 20) + 3}, std::size_t{1} << 21})
+                EXPECT_EQ(readLines(bytes, 1 << 20, kTrueSize, sideBySide), lines) << "side by side in " << sideBySide;
+        }
+    }
+}
+
 TEST(ListFile, ReadsLinesLongerThanTheBuffer)
 {
     const std::string longLine(3 * (1 << 20) + 5, 'x');

@@ -3,7 +3,9 @@
 #include <commctrl.h>
 
 #include <utility>
+#include <vector>
 
+#include "platform/waiting.h"
 #include "platform/win32/win32_folder_reader.h"
 #include "platform/win32/win32_text.h"
 
@@ -30,7 +32,12 @@ void Win32FileList::show(const FolderListing& listing)
 {
     // Only the folder list of this backend makes listings.
     const auto& read = dynamic_cast<const Win32FolderListing&>(listing);
-    const auto files = matchingFiles(read.files, pattern_);
+    // Read for another pattern, the files are matched and sorted here, with the window served
+    // meanwhile as while reading.
+    std::vector<std::u16string> matchedHere;
+    if (read.pattern != pattern_)
+        matchedHere = whileServing([&] { return matchingFiles(read.files, pattern_); });
+    const auto& files = read.pattern == pattern_ ? read.matching : matchedHere;
     SendMessageW(handle(), WM_SETREDRAW, FALSE, 0);
     SendMessageW(handle(), LB_RESETCONTENT, 0, 0);
     // Room for all names at once, not grown name by name.
@@ -39,7 +46,7 @@ void Win32FileList::show(const FolderListing& listing)
         characters += name.size() + 1;
     SendMessageW(handle(), LB_INITSTORAGE, files.size(), static_cast<LPARAM>(characters * sizeof(wchar_t)));
     for (const auto& name : files)
-        SendMessageW(handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(name).c_str()));
+        SendMessageW(handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     SendMessageW(handle(), WM_SETREDRAW, TRUE, 0);
     InvalidateRect(handle(), nullptr, TRUE);
     path_ = read.path;

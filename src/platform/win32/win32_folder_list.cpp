@@ -49,7 +49,8 @@ std::u16string withoutTrailingSeparator(std::u16string path)
 
 } // namespace
 
-Win32FolderList::Win32FolderList(std::size_t control, HWND parent, const PixelRect& rect)
+Win32FolderList::Win32FolderList(std::size_t control, std::u16string filePattern, HWND parent,
+                                 const PixelRect& rect)
     : Win32Control(control, createChildControl({.windowClass = WC_LISTBOXW,
                                                 .style = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
                                                           LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
@@ -59,7 +60,8 @@ Win32FolderList::Win32FolderList(std::size_t control, HWND parent, const PixelRe
                                                 .rect = rect})),
       openIcon_(stockIcon(SIID_FOLDEROPEN, 5)),
       closedIcon_(stockIcon(SIID_FOLDER, 4)),
-      iconSize_(GetSystemMetrics(SM_CXSMICON))
+      iconSize_(GetSystemMetrics(SM_CXSMICON)),
+      filePattern_(std::move(filePattern))
 {
 }
 
@@ -140,7 +142,7 @@ void Win32FolderList::openSelected()
 
 void Win32FolderList::show(const std::u16string& folder)
 {
-    auto listing = readFolder(folder, message::kCannotOpenFolder);
+    auto listing = readFolder(folder, filePattern_, message::kCannotOpenFolder);
     const auto chain = foldersDownTo(folder);
 
     std::vector<std::u16string> paths;

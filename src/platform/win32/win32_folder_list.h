@@ -12,10 +12,10 @@ namespace zembrel::platform::win32 {
 // The folders from the root down to the open one, then the open one's subfolders, indented by
 // depth. A folder opens on double click or Enter; a mere highlight changes nothing. The folders
 // down to the open one, and the open one, show the system's opened folder; the subfolders its
-// closed one.
+// closed one. Its listings hold the files that match filePattern, for the file list.
 class Win32FolderList final : public FolderList, public Win32Control {
 public:
-    Win32FolderList(std::size_t control, HWND parent, const PixelRect& rect);
+    Win32FolderList(std::size_t control, std::u16string filePattern, HWND parent, const PixelRect& rect);
     ~Win32FolderList() override;
 
     std::u16string path() const override;
@@ -38,6 +38,7 @@ private:
     HICON openIcon_ = nullptr;          // nullptr where the system has none
     HICON closedIcon_ = nullptr;
     int iconSize_ = 0;
+    std::u16string filePattern_;
     // The open folder's reading, and with it the open folder.
     Win32FolderListing listing_;
     int indent_ = 12;

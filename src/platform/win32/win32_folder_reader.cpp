@@ -3,14 +3,12 @@
 #include <windows.h>
 #include <shlwapi.h>
 
-#include <algorithm>
 #include <optional>
-#include <thread>
 
-#include "platform/side_by_side.h"
 #include "platform/path_join.h"
 #include "platform/waiting.h"
 #include "platform/win32/win32_error.h"
+#include "platform/win32/win32_name_order.h"
 #include "platform/win32/win32_path.h"
 #include "platform/win32/win32_text.h"
 
@@ -34,43 +32,6 @@ public:
 private:
     HANDLE handle_;
 };
-
-// A stretch of a large folder's names sorted on one thread: below this a thread costs more than
-// the compares it takes over.
-constexpr std::size_t kNamesPerThread = 4096;
-constexpr std::size_t kMaximumSortThreads = 8;
-
-void sortForPeople(std::vector<std::u16string>& names)
-{
-    // Explorer's order: without case, and with runs of digits compared as numbers. Each compare
-    // runs the system's collation (under Wine about a microsecond): a merge sort makes a fifth
-    // fewer of them than std::sort, and names alike but for case keep the order listed. In a
-    // large folder the compares are most of its opening, so stretches of the names are sorted
-    // side by side and then merged, pairs side by side too; merges that take the earlier
-    // stretch's name on a tie give exactly the order of one merge sort of all.
-    const auto before = [](const std::u16string& a, const std::u16string& b) {
-        return StrCmpLogicalW(reinterpret_cast<const wchar_t*>(a.c_str()),
-                              reinterpret_cast<const wchar_t*>(b.c_str())) < 0;
-    };
-    const std::size_t stretches = std::min<std::size_t>(
-        {std::max(std::thread::hardware_concurrency(), 1U), kMaximumSortThreads, names.size() / kNamesPerThread});
-    if (stretches < 2) {
-        std::stable_sort(names.begin(), names.end(), before);
-        return;
-    }
-    const auto at = [&](std::size_t stretch) {
-        return names.begin() + static_cast<std::ptrdiff_t>(names.size() * std::min(stretch, stretches) / stretches);
-    };
-    platform::runSideBySide(stretches, stretches,
-                          [&](std::size_t stretch) { std::stable_sort(at(stretch), at(stretch + 1), before); });
-    for (std::size_t width = 1; width < stretches; width *= 2) {
-        const std::size_t pairs = (stretches - width + 2 * width - 1) / (2 * width);
-        platform::runSideBySide(pairs, pairs, [&](std::size_t pair) {
-            const std::size_t first = pair * 2 * width;
-            std::inplace_merge(at(first), at(first + width), at(first + 2 * width), before);
-        });
-    }
-}
 
 // Whether name ends in extension ("." and letters and digits) without regard to case, as
 // PathMatchSpecW matches it against "*" followed by extension; nullopt where name's end is not
@@ -104,18 +65,34 @@ std::u16string_view plainExtension(std::u16string_view pattern)
     return pattern.substr(1);
 }
 
-Win32FolderListing readHere(std::u16string_view folder, std::u16string_view failureSentence)
+// Whether name matches pattern, as PathMatchSpecW matches it; extension is pattern's
+// plainExtension. The system's match costs a call per name, most of which a look at the name's
+// end answers.
+bool matches(std::u16string_view name, std::u16string_view pattern, std::u16string_view extension)
 {
-    // Every name, matched later rather than by the system: a pattern given to FindFirstFile also
+    const auto ends = extension.empty() ? std::nullopt : endsWithExtension(name, extension);
+    if (ends)
+        return *ends;
+    const std::wstring wideName = toWide(name);
+    const std::wstring widePattern = toWide(pattern);
+    return PathMatchSpecW(wideName.c_str(), widePattern.c_str());
+}
+
+Win32FolderListing readHere(std::u16string_view folder, std::u16string_view pattern,
+                            std::u16string_view failureSentence)
+{
+    // Every name, matched here rather than by the system: a pattern given to FindFirstFile also
     // matches the short 8.3 names, so "*.txt" would also list "old.txt2" by its short name; and
     // the folder list needs the subfolders of the same reading. Under Wine a listing filtered by
-    // "*.txt" takes no less time than one of every name.
+    // "*.txt" takes no less time than one of every name, as the time goes into what the system
+    // does for each name it gives.
     const std::wstring query = toWide(extendedLengthPath(joinPath(folder, u"*", kSeparator)));
     WIN32_FIND_DATAW entry{};
     FindHandle find(FindFirstFileExW(query.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
                                      nullptr, FIND_FIRST_EX_LARGE_FETCH));
     Win32FolderListing listing;
     listing.path = std::u16string(folder);
+    listing.pattern = std::u16string(pattern);
     if (find.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         // An empty drive root has not even "." in it; a folder that is gone says the same on
@@ -130,46 +107,52 @@ Win32FolderListing readHere(std::u16string_view folder, std::u16string_view fail
         }
         throwSystemFailure(error, failureSentence, folder);
     }
+    // In a large folder sorting is most of the work after the listing: it goes on while the
+    // system lists the rest.
+    NameSorter subfolders;
+    NameSorter matching;
+    const std::u16string_view extension = plainExtension(pattern);
     do {
         const std::wstring_view name(entry.cFileName);
         if (name == L"." || name == L"..")
             continue;
         if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0)
             continue;
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-            listing.subfolders.push_back(toU16(name));
-        else
-            listing.files.push_back(toU16(name));
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            subfolders.add(toU16(name));
+            continue;
+        }
+        listing.files.push_back(toU16(name));
+        if (!pattern.empty() && matches(listing.files.back(), pattern, extension))
+            matching.add(listing.files.back());
     } while (FindNextFileW(find.get(), &entry));
     const DWORD error = GetLastError();
     if (error != ERROR_NO_MORE_FILES)
         throwSystemFailure(error, failureSentence, folder);
-    sortForPeople(listing.subfolders);
+    listing.subfolders = subfolders.finish();
+    listing.matching = matching.finish();
     return listing;
 }
 
 } // namespace
 
-Win32FolderListing readFolder(std::u16string_view folder, std::u16string_view failureSentence)
+Win32FolderListing readFolder(std::u16string_view folder, std::u16string_view pattern,
+                              std::u16string_view failureSentence)
 {
-    return whileServing([&] { return readHere(folder, failureSentence); });
+    return whileServing([&] { return readHere(folder, pattern, failureSentence); });
 }
 
 std::vector<std::u16string> matchingFiles(const std::vector<std::u16string>& files, std::u16string_view pattern)
 {
-    std::vector<std::u16string> matching;
+    NameSorter matching;
     if (pattern.empty())
-        return matching;
-    const std::wstring wanted = toWide(pattern);
-    // The system's match costs a call per name, most of which a look at the name's end answers.
+        return matching.finish();
     const std::u16string_view extension = plainExtension(pattern);
     for (const auto& name : files) {
-        const auto ends = extension.empty() ? std::nullopt : endsWithExtension(name, extension);
-        if (ends ? *ends : PathMatchSpecW(reinterpret_cast<const wchar_t*>(name.c_str()), wanted.c_str()))
-            matching.push_back(name);
+        if (matches(name, pattern, extension))
+            matching.add(name);
     }
-    sortForPeople(matching);
-    return matching;
+    return matching.finish();
 }
 
 } // namespace zembrel::platform::win32

@@ -124,6 +124,12 @@ void Win32Window::createControls(const WindowLayout& layout, int dpi)
         list(*control);
         controls_.push_back(std::move(control));
     };
+    // The folder list reads each folder for the file list's pattern.
+    std::u16string filePattern;
+    for (const auto& placement : layout.controls) {
+        if (placement.kind == ControlKind::FileList)
+            filePattern = placement.namePattern;
+    }
     // Created in layout order, which is the tab order.
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         const auto& placement = layout.controls[i];
@@ -133,7 +139,7 @@ void Win32Window::createControls(const WindowLayout& layout, int dpi)
             createReaderLabel(handle_, accessibleName(placement));
         switch (placement.kind) {
         case ControlKind::DriveList: add(std::make_unique<Win32DriveList>(i, handle_, rect)); break;
-        case ControlKind::FolderList: add(std::make_unique<Win32FolderList>(i, handle_, rect)); break;
+        case ControlKind::FolderList: add(std::make_unique<Win32FolderList>(i, filePattern, handle_, rect)); break;
         case ControlKind::FileList:
             add(std::make_unique<Win32FileList>(i, std::u16string(placement.namePattern), handle_, rect));
             break;

@@ -8,26 +8,18 @@
 #
 #   wine-session.sh exec STATE_DIR bash installer.sh SETUP_EXE DRIVER_EXE VERSION WORK_DIR
 set -euo pipefail
-# shellcheck source=../wine-run.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../wine-run.sh"
 if (($# < 4)); then
     echo "usage: $0 SETUP_EXE DRIVER_EXE VERSION WORK_DIR" >&2
     exit 2
 fi
+name=installer
 setup="$(realpath -e -- "$1")"
 driver="$(realpath -e -- "$2")"
 version="$3"
 work="$(realpath -m -- "$4")/installer"
-[[ -n "${WINEPREFIX:-}" && -n "${DISPLAY:-}" ]] || { echo "installer: run me through wine-session.sh exec" >&2; exit 1; }
-rm -rf "$work"
-mkdir -p "$work"
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-log() { printf 'installer: %s\n' "$*"; }
-fail() { log "FAIL: $*" >&2; exit 1; }
-step() { wine_run 60 "$work/step.log" "$driver" "$@" || fail "driver step '$1' failed"; }
-
-key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zembrel'
-app_pid=""
 cleanup() {
     local rc=$?
     [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
@@ -39,18 +31,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A folder of this user as Windows names it.
-user_folder() { wine_run 30 "$work/cmd.log" cmd /c echo "%$1%" | tr -d '\r' || true; }
-localappdata="$(user_folder LOCALAPPDATA)"
+find_user_paths
 appdata="$(user_folder APPDATA)"
 [[ "$localappdata" == ?:\\* && "$appdata" == ?:\\* ]] || fail "no user folders: '$localappdata' '$appdata'"
-userprofile="$(user_folder USERPROFILE)"
-instdir_win="$localappdata\\Programs\\Zembrel"
 shortcut_win="$appdata\\Microsoft\\Windows\\Start Menu\\Programs\\Zembrel.lnk"
-instdir="$(winepath -u "$instdir_win" 2>/dev/null)"
-documents_win="$userprofile\\Documents"
-documents="$(winepath -u "$documents_win" 2>/dev/null)"
-lists="$documents/Zembrel"
 [[ ! -e "$lists" ]] || fail "the user's lists folder exists already: $lists"
 shortcut="$(winepath -u "$shortcut_win" 2>/dev/null)"
 [[ ! -e "$instdir" && ! -e "$shortcut" ]] || fail "Zembrel is installed in this prefix already"
@@ -82,8 +66,7 @@ printf '%s\n' LICENSE.txt README.txt samples/kaomoji.txt samples/kigou.txt sampl
     uninstall.exe zembrel.exe | LC_ALL=C sort >"$work/wanted"
 diff -u "$work/wanted" "$work/installed" >&2 || fail "the installed files differ (- wanted, + installed)"
 [[ -f "$shortcut" ]] || fail "no Start menu shortcut at $shortcut_win"
-display_version="$(wine_run 30 "$work/reg.log" reg query "$key" /v DisplayVersion | tr -d '\r' |
-    sed -n 's/.*DisplayVersion[[:space:]]*REG_SZ[[:space:]]*//p')" || true
+display_version="$(display_version)"
 [[ "$display_version" == "$version" ]] || fail "the Apps list shows version '$display_version', want '$version'"
 estimated="$(wine_run 30 "$work/reg.log" reg query "$key" /v EstimatedSize | tr -d '\r' |
     sed -n 's/.*EstimatedSize[[:space:]]*REG_DWORD[[:space:]]*//p')" || true
@@ -92,10 +75,7 @@ log "installed for this user in $instdir_win ($((estimated)) KiB)"
 
 # The shortcut as the Start menu reads it, and the program it starts there.
 step shortcut "$shortcut_win" "$instdir_win\\zembrel.exe" "$documents_win" --lists
-rc=0
-wine_start_window app_pid "$work" "$documents" "$instdir/zembrel.exe" "$driver" --lists || rc=$?
-[[ -n "$app_pid" ]] || fail "zembrel.exe from the shortcut ended (status $WINE_APP_STATUS) instead of showing its window"
-((rc == 0)) || fail "driver step 'window' failed"
+start_as_shortcut "zembrel.exe from the shortcut"
 step files kaomoji.txt kigou.txt
 for sample in kaomoji.txt kigou.txt teikei/aisatsu.txt; do
     cmp -s "$instdir/samples/$sample" "$lists/$sample" || fail "the user's lists folder lacks a copy of $sample"
@@ -119,14 +99,7 @@ step select-file kaomoji.txt
 step select-entry 0
 step text '(^_^)'
 step press exit
-rc=0
-for ((i = 0; i < 100; i++)); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-wait "$app_pid" || rc=$?
-app_pid=""
-((rc == 0)) || fail "zembrel.exe from the shortcut exited with status $rc"
+wait_app_exit "zembrel.exe from the shortcut"
 
 # An install over the install keeps a list the user added to the samples, and the user's lists.
 printf 'mine\r\n' >"$instdir/samples/mine.txt"

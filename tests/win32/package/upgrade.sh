@@ -7,22 +7,14 @@
 #
 #   wine-session.sh exec STATE_DIR bash upgrade.sh SOURCE_DIR SETUP_EXE DRIVER_EXE WORK_DIR
 set -euo pipefail
-# shellcheck source=../wine-run.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../wine-run.sh"
+name=upgrade
 source_dir="$(realpath -e -- "$1")"
 setup="$(realpath -e -- "$2")"
 driver="$(realpath -e -- "$3")"
 work="$(realpath -m -- "$4")/upgrade"
-[[ -n "${WINEPREFIX:-}" && -n "${DISPLAY:-}" ]] || { echo "upgrade: run me through wine-session.sh exec" >&2; exit 1; }
-rm -rf "$work"
-mkdir -p "$work"
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-log() { printf 'upgrade: %s\n' "$*"; }
-fail() { log "FAIL: $*" >&2; exit 1; }
-step() { wine_run 60 "$work/step.log" "$driver" "$@" || fail "driver step '$1' failed"; }
-
-key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zembrel'
-app_pid=""
 cleanup() {
     local rc=$?
     [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
@@ -43,33 +35,13 @@ ZEMBREL_WIN32_BUILD="$work/build" "$work/next-source/scripts/package" -o "$work/
 new_setup="$(ls "$work"/new/zembrel-"$new_version"-windows-x64-setup.exe)"
 new_exe="$(ls "$work"/new/win32/Zembrel-"$new_version"/zembrel.exe)"
 
-user_folder() { wine_run 30 "$work/cmd.log" cmd /c echo "%$1%" | tr -d '\r' || true; }
-localappdata="$(user_folder LOCALAPPDATA)"
-userprofile="$(user_folder USERPROFILE)"
-instdir_win="$localappdata\\Programs\\Zembrel"
-instdir="$(winepath -u "$instdir_win" 2>/dev/null)"
-documents="$(winepath -u "$userprofile\\Documents" 2>/dev/null)"
-lists="$documents/Zembrel"
+find_user_paths
 [[ ! -e "$instdir" && ! -e "$lists" ]] || fail "Zembrel or its lists folder is in this prefix already"
-display_version() {
-    wine_run 30 "$work/reg.log" reg query "$key" /v DisplayVersion | tr -d '\r' |
-        sed -n 's/.*DisplayVersion[[:space:]]*REG_SZ[[:space:]]*//p' || true
-}
 run_from_shortcut() { # LIST_FILE...   started as the shortcut starts it; shows those files, ends
-    local rc=0 i
-    wine_start_window app_pid "$work" "$documents" "$instdir/zembrel.exe" "$driver" --lists || rc=$?
-    [[ -n "$app_pid" ]] || fail "zembrel.exe ended (status $WINE_APP_STATUS) instead of showing its window"
-    ((rc == 0)) || fail "driver step 'window' failed"
+    start_as_shortcut zembrel.exe
     step files "$@"
     step press exit
-    for ((i = 0; i < 100; i++)); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    rc=0
-    wait "$app_pid" || rc=$?
-    app_pid=""
-    ((rc == 0)) || fail "zembrel.exe exited with status $rc"
+    wait_app_exit zembrel.exe
 }
 
 wine_run 120 "$work/setup-old.log" "$setup" /S >/dev/null || fail "the current installer failed"

@@ -143,10 +143,12 @@ TEST_F(Win32ReadFolderTest, ListsFilesByTheirLongNamesOnly)
     ASSERT_TRUE(CreateDirectoryW(toWide(at(u"folder.txt")).c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryW(toWide(at(u"sub")).c_str(), nullptr));
 
-    const auto listing = readFolder(folder_, u"cannot read");
+    const auto listing = readFolder(folder_, u"*.txt", u"cannot read");
     EXPECT_EQ(listing.subfolders, (std::vector<std::u16string>{u"folder.txt", u"sub"}));
-    EXPECT_EQ(matchingFiles(listing.files, u"*.txt"),
-              (std::vector<std::u16string>{u"a.txt", u"long file name.txt", u"Z.TXT", u"日本語のリスト.txt"}));
+    const std::vector<std::u16string> lists{u"a.txt", u"long file name.txt", u"Z.TXT", u"日本語のリスト.txt"};
+    EXPECT_EQ(listing.pattern, u"*.txt");
+    EXPECT_EQ(listing.matching, lists);
+    EXPECT_EQ(matchingFiles(listing.files, u"*.txt"), lists);
 }
 
 } // namespace
