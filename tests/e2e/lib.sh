@@ -111,6 +111,7 @@ e2e_cleanup() {
     for keeper in $(e2e_keeper_pids); do e2e_stop_pid "$keeper"; done
     e2e_stop_pid "$E2E_XVFB_PID"
     e2e_stop_pid "${E2E_SWAY_PID:-}"
+    e2e_stop_pid "${E2E_KEYBOARD_PID:-}"
     rm -rf "$E2E_TMP"
     exit "$rc"
 }

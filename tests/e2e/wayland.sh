@@ -13,6 +13,7 @@ for tool in sway swaymsg wtype wl-paste wl-copy jq; do
 done
 
 E2E_SWAY_PID=""
+E2E_KEYBOARD_PID=""
 
 e2e_start_sway() {
     local runtime="$E2E_TMP/wayland" config="$E2E_TMP/sway.config" as=() i socket ipc
@@ -41,11 +42,31 @@ e2e_start_sway() {
     fi
     export XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" SWAYSOCK="$ipc"
     unset DISPLAY
+    e2e_hold_keyboard
     e2e_log "sway up on $socket"
 }
 
+# A headless seat has no keyboard of its own, and each wtype run's virtual keyboard would be the
+# seat's only one: the program asks for its wl_keyboard only when told that the seat has gained
+# one, and the keys wtype sends before sway has that request go to no one (seen under the
+# sanitizers, where the program answers late). A virtual keyboard that lives as long as the test
+# keeps the seat's keyboard, and with it the program's, from the program's start on.
+e2e_hold_keyboard() {
+    local i
+    setpriv --pdeathsig KILL -- wtype -s 86400000 >"$E2E_TMP/keyboard.log" 2>&1 </dev/null &
+    E2E_KEYBOARD_PID=$!
+    for ((i = 0; i < E2E_PATIENCE * 20; i++)); do
+        timeout 5 swaymsg -t get_inputs 2>/dev/null | jq -e '.[] | select(.type == "keyboard")' >/dev/null 2>&1 \
+            && return 0
+        e2e_alive "$E2E_KEYBOARD_PID" || break
+        sleep 0.05
+    done
+    e2e_fail "sway shows no keyboard within $E2E_PATIENCE s: $(cat "$E2E_TMP/keyboard.log")"
+}
+
 # Starts the program on Qt's Wayland platform in FIXTURE and waits until sway shows its window
-# and has given it the keyboard.
+# and has given it the keyboard. The program asked for the seat's keyboard before it showed a
+# window, so from then on sway sends it the keyboard's focus, keymaps and keys, in that order.
 e2e_start_wayland_app() {
     (cd "$FIXTURE" && exec setpriv --pdeathsig KILL -- env QT_QPA_PLATFORM=wayland ZEMBREL_E2E_TAG="$E2E_TAG" "$E2E_EXE") \
         >"$E2E_TMP/app.log" 2>&1 </dev/null &
@@ -57,9 +78,6 @@ e2e_start_wayland_app() {
         ((SECONDS < deadline)) || e2e_fail "sway shows no focused window named Zembrel within $E2E_PATIENCE s"
         sleep 0.05
     done
-    # Nothing over Wayland tells from outside that the program has read the keyboard's focus
-    # and keymap: keys sent before that may be lost (seen under the sanitizers).
-    sleep 0.5
 }
 
 # One wtype run: it makes a new virtual keyboard each time, whose first and last keys are lost
