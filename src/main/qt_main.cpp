@@ -10,10 +10,10 @@ namespace {
 int runProgram(int argc, char* argv[])
 {
     // Read before Qt starts: --help, --version and a mistake in the arguments need no display.
-    const auto commandLine = zembrel::platform::qt::readCommandLine(argc, argv);
+    const auto commandLine = zembrel::program::readCommandLine(argc, argv);
     if (commandLine.action != zembrel::app::CommandLine::Action::Open)
-        return zembrel::platform::qt::answerCommandLine(commandLine, u"" ZEMBREL_VERSION);
-    const auto application = zembrel::platform::qt::makeApplication(argc, argv);
+        return zembrel::program::answerCommandLine(commandLine, u"" ZEMBREL_VERSION);
+    const auto application = zembrel::program::makeApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zembrel"));
     QApplication::setApplicationVersion(QStringLiteral(ZEMBREL_VERSION));
     // Wayland desktops match the window to its desktop entry, and so to its icon, by this name.

@@ -15,7 +15,10 @@
 #include "platform/qt/file_name_codec.h"
 #include "platform/qt/qt_text.h"
 
-namespace zembrel::platform::qt {
+namespace zembrel::program {
+
+using platform::qt::FileNameCodec;
+using platform::qt::toQString;
 
 namespace {
 
@@ -119,4 +122,4 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char* argv[])
     return application;
 }
 
-} // namespace zembrel::platform::qt
+} // namespace zembrel::program

@@ -9,7 +9,7 @@
 
 // What happens before the window: the command line read before Qt starts (so that --help and
 // --version need no display), and Qt started with no display told in one line.
-namespace zembrel::platform::qt {
+namespace zembrel::program {
 
 // The program's arguments, read in the locale's character set (sets the process's locale from
 // the environment first, as QApplication does), with Qt's own options stepped over.
@@ -24,4 +24,4 @@ int answerCommandLine(const app::CommandLine& commandLine, std::u16string_view v
 // warnings from that attempt are passed on once the application stands.
 std::unique_ptr<QApplication> makeApplication(int& argc, char* argv[]);
 
-} // namespace zembrel::platform::qt
+} // namespace zembrel::program
