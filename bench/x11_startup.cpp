@@ -106,7 +106,10 @@ PrivateXvfb::PrivateXvfb() : connection_(std::make_unique<Connection>())
         stopProcess(serverPid_);
         throw std::runtime_error("Xvfb did not start");
     }
-    display_ = ":" + number.substr(0, number.find('\n'));
+    // The number appended to the colon rather than the colon inserted before it: for the insertion
+    // at the front GCC 12 at -O3 wrongly warns that the copy may overlap (-Wrestrict).
+    display_ = ':';
+    display_.append(number, 0, number.find('\n'));
     XSetErrorHandler(ignoreErrors);
     connection_->display = XOpenDisplay(display_.c_str());
     if (connection_->display == nullptr) {
