@@ -54,7 +54,7 @@ struct Options {
     QString writeLists; // when set, the folder to write the inputs to, and nothing else
     QString wineResults; // "wine MS iconv MS" lines of bench/wine_load.sh; empty: not measured
     int runs = 5;
-    int startupRuns = 10;
+    int startupRuns = 40; // a fresh start varies far more than a load: many, for a median that holds
     std::vector<std::size_t> sizes{1'000, 100'000, 1'000'000, 5'000'000};
     QStringList only; // the parts to measure; empty: all
     QString startupAgainst; // another build of the program to start by turns with this one; empty: none
