@@ -34,6 +34,7 @@
 #include "outside_loads.h"
 #include "process.h"
 #include "rich_lists.h"
+#include "start_count.h"
 #include "stats.h"
 #include "table.h"
 #include "x11_startup.h"
@@ -478,6 +479,7 @@ int runBenchmark(const Options& options)
     const std::vector<std::string> zembrel{ZEMBREL_PROGRAM};
     const std::vector<std::string> bareWindow{bare.toStdString()};
     std::vector<double> zembrelStarts, bareStarts, againstStarts;
+    std::optional<double> zembrelInstructions, bareInstructions;
     if (options.measures("startup")) {
         std::printf("\nStart-up on Xvfb to painted pixels, watched from outside (%d runs each, interleaved)\n",
                     options.startupRuns);
@@ -509,6 +511,18 @@ int runBenchmark(const Options& options)
             std::printf("  %s %.1f ms\n", against.front().c_str(), median(againstStarts));
             spread("that program / bare window", ratiosByRound(againstStarts, bareStarts));
             spread("zembrel / that program", ratiosByRound(zembrelStarts, againstStarts));
+        }
+        // The same starts counted, which the machine's load does not move.
+        zembrelInstructions = instructionsToFirstPaint(ZEMBREL_PROGRAM, xvfb.display());
+        bareInstructions = instructionsToFirstPaint(bare.toStdString(), xvfb.display());
+        if (zembrelInstructions && bareInstructions)
+            std::printf("  instructions to the first paint (callgrind): zembrel %.1f M, bare window %.1f M\n",
+                        *zembrelInstructions / 1e6, *bareInstructions / 1e6);
+        else
+            std::printf("  instructions to the first paint: not counted (valgrind did not run)\n");
+        if (ab) {
+            if (const auto counted = instructionsToFirstPaint(against.front(), xvfb.display()))
+                std::printf("  %s: %.1f M instructions to the first paint\n", against.front().c_str(), *counted / 1e6);
         }
     }
     QDir::setCurrent(previousFolder);
@@ -616,6 +630,9 @@ int runBenchmark(const Options& options)
     if (!zembrelStarts.empty())
         table.push_back(ratioRow("start-up to painted pixels on Xvfb (ms)", median(zembrelStarts), "bare window",
                                  median(bareStarts), 1.05));
+    if (zembrelInstructions && bareInstructions)
+        table.push_back(ratioRow("start-up to the first paint, instructions (callgrind, M)", *zembrelInstructions / 1e6,
+                                 "bare window", *bareInstructions / 1e6, 1.05));
     printTable(table);
     std::printf("\nMedians. Loads run from the file's selection to the entries painted, on the offscreen platform;\n"
                 "a first load is the first in a fresh process. Memory is the peak resident size of that load\n"
