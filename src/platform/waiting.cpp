@@ -56,14 +56,29 @@ private:
                 job->failure = std::current_exception();
             }
             Pump* pump = pump_.load();
-            job->done.store(true);
+            {
+                // Under the lock: the waiter may end the job as soon as it sees it done.
+                const std::lock_guard lock(mutex_);
+                job->done.store(true);
+            }
+            finished_.notify_all();
             if (pump != nullptr)
                 pump->wake();
         }
     }
 
+public:
+    // Whether job is done within patience, waiting here without serving.
+    bool doneWithin(const Job& job, WaitClock::duration patience)
+    {
+        std::unique_lock lock(mutex_);
+        return finished_.wait_for(lock, patience, [&job] { return job.done.load(); });
+    }
+
+private:
     std::mutex mutex_;
     std::condition_variable ready_;
+    std::condition_variable finished_;
     Job* job_ = nullptr;
     bool started_ = false;
 };
@@ -134,7 +149,10 @@ void runWhileServing(const std::function<void()>& call)
         call();
         return;
     }
-    if (!pump.serve(job.done, since + kBusyDelay)) {
+    // Most calls (an open, a small file's read) are done in far less than a frame: waiting for
+    // them here keeps the pump from painting a state the handler is about to change, before the
+    // rest of the handler's work can start.
+    if (!worker().doneWithin(job, kServeAfter) && !pump.serve(job.done, since + kBusyDelay)) {
         showBusy(state, pump);
         pump.serve(job.done, WaitClock::time_point::max());
     }

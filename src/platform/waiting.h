@@ -48,9 +48,9 @@ void setPump(Pump* pump) noexcept;
 bool isWaiting() noexcept;
 
 // Runs call to its end and rethrows what it threw. On the user interface thread, with a pump
-// set, call runs on the worker thread while the pump serves; the busy pointer shows from a short
-// while after the outermost BusySoon began (or this wait, without one). Elsewhere, and nested in
-// another wait, it runs right here.
+// set, call runs on the worker thread while the pump serves (once it has run for kServeAfter);
+// the busy pointer shows from a short while after the outermost BusySoon began (or this wait,
+// without one). Elsewhere, and nested in another wait, it runs right here.
 void runWhileServing(const std::function<void()>& call);
 
 // The same, giving what call gives.
@@ -79,6 +79,10 @@ public:
 
 // How long work goes on before the pointer says it is busy.
 inline constexpr auto kBusyDelay = std::chrono::milliseconds(200);
+
+// How long the user interface thread waits for a call before it serves the window: short
+// enough that nobody sees the window wait.
+inline constexpr auto kServeAfter = std::chrono::milliseconds(2);
 
 // What askEach got for one question.
 struct Answer {

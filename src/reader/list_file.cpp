@@ -37,9 +37,10 @@ constexpr std::size_t kMinimumPiece = std::size_t{2} << 20;
 // processor's cache: a tenth faster than a whole piece read first (128 KiB measured best among
 // 64 KiB to 1 MiB).
 constexpr std::size_t kReadStep = std::size_t{128} << 10;
-// More threads gained nothing when measured: fresh pages come no faster from about four threads
-// on, and by eight the search and check of a piece take a few milliseconds.
-constexpr unsigned kMaximumThreads = 8;
+// Most of a big list's read is the fresh pages its bytes go into, and they come no faster from
+// about three threads on; more threads made the read slower when measured, much slower on a
+// virtual machine whose processors are shared.
+constexpr unsigned kMaximumThreads = 4;
 
 struct Contents {
     std::unique_ptr<char[]> bytes;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -15,15 +18,16 @@ namespace zembrel::platform {
 namespace {
 
 // A pump that waits for the call as a backend does, and tells what it was asked to do. Its
-// deadlines pass before the call is done, as if each call took long.
+// deadlines pass before the call is done, as if each call took long. A call done within
+// kServeAfter is never served: the tests' calls last until the pump has served (untilServed).
 class RecordingPump final : public Pump {
 public:
     bool serve(const std::atomic<bool>& done, WaitClock::time_point deadline) override
     {
-        ++serves;
         waitingWhenServed = waitingWhenServed || isWaiting();
         if (whileServed)
             whileServed();
+        ++serves;
         if (deadline != WaitClock::time_point::max())
             return false;
         std::unique_lock lock(mutex);
@@ -37,7 +41,7 @@ public:
     }
     void showBusy(bool busy) noexcept override { busyShown.push_back(busy); }
 
-    int serves = 0;
+    std::atomic<int> serves = 0;
     bool waitingWhenServed = false;
     std::vector<bool> busyShown;
     std::function<void()> whileServed;
@@ -50,6 +54,15 @@ protected:
     void SetUp() override { setPump(&pump_); }
     void TearDown() override { setPump(nullptr); }
 
+    // A call that lasts until the pump has served once more.
+    std::function<void()> untilServed()
+    {
+        return [this, from = pump_.serves.load()] {
+            while (pump_.serves.load() == from)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+        };
+    }
+
     RecordingPump pump_;
 };
 
@@ -57,7 +70,8 @@ TEST_F(WaitingTest, ACallRunsOnTheWorkerWhileThePumpServesAndGivesBackWhatItGave
 {
     const auto here = std::this_thread::get_id();
     std::thread::id ranOn;
-    EXPECT_EQ(whileServing([&] {
+    EXPECT_EQ(whileServing([&, wait = untilServed()] {
+                  wait();
                   ranOn = std::this_thread::get_id();
                   // Nested, it runs right where it is.
                   return whileServing([] { return 6; }) + 1;
@@ -66,7 +80,11 @@ TEST_F(WaitingTest, ACallRunsOnTheWorkerWhileThePumpServesAndGivesBackWhatItGave
     EXPECT_NE(ranOn, here);
     EXPECT_TRUE(pump_.waitingWhenServed);
     EXPECT_FALSE(isWaiting());
-    EXPECT_THROW(runWhileServing([] { throw std::runtime_error("gone"); }), std::runtime_error);
+    EXPECT_THROW(runWhileServing([wait = untilServed()] {
+                     wait();
+                     throw std::runtime_error("gone");
+                 }),
+                 std::runtime_error);
     // A wait that outlasts the delay shows the busy pointer, and it goes with the wait.
     EXPECT_EQ(pump_.busyShown, (std::vector<bool>{true, false, true, false}));
 }
@@ -75,8 +93,8 @@ TEST_F(WaitingTest, BusySoonKeepsThePointerOverAllItsWaitsUntilItEnds)
 {
     {
         const BusySoon load;
-        runWhileServing([] {});
-        runWhileServing([] {});
+        runWhileServing(untilServed());
+        runWhileServing(untilServed());
         EXPECT_EQ(pump_.busyShown, std::vector<bool>{true});
     }
     EXPECT_EQ(pump_.busyShown, (std::vector<bool>{true, false}));
@@ -90,7 +108,7 @@ TEST_F(WaitingTest, OffTheUserInterfaceThreadACallRunsWhereItIs)
         runWhileServing([&] { ranOn = std::this_thread::get_id(); });
         EXPECT_EQ(ranOn, here);
     }).join();
-    EXPECT_EQ(pump_.serves, 0);
+    EXPECT_EQ(pump_.serves.load(), 0);
 }
 
 // A control, and where its events go.
@@ -113,7 +131,7 @@ TEST_F(WaitingTest, ControlsRaiseNothingWhileAHandlerWaits)
     Control control;
     control.connectSink(sink);
     pump_.whileServed = [&control] { control.press(); }; // an accessibility client's click
-    runWhileServing([] {});
+    runWhileServing(untilServed());
     EXPECT_EQ(sink.raised, 0);
     control.press();
     EXPECT_EQ(sink.raised, 1);

@@ -2,6 +2,7 @@
 #include "window_fixture.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QGuiApplication>
 #include <QListView>
 #include <QListWidget>
@@ -91,6 +92,31 @@ TEST_F(Loading, ANewListStartsAtItsTopWithNoRowCurrent)
         EXPECT_FALSE(entries()->currentIndex().isValid());
         EXPECT_FALSE(entries()->selectionModel()->hasSelection());
     }
+}
+
+// Qt's raster engine hands a large fill, such as a long scroll bar's gradient, to its global pool
+// of threads; the program keeps that pool at one thread for the whole run instead of one started
+// per processor on the first such paint.
+TEST_F(Loading, ALongListsScrollBarIsPaintedWithoutStartingAThreadPerProcessor)
+{
+    QByteArray longList;
+    for (int i = 0; i < 2000; ++i)
+        longList += "line " + QByteArray::number(i) + "\n";
+    writeFile(QStringLiteral("long.txt"), longList);
+    start();
+    const auto threads = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    const auto before = threads();
+    clickFile(QStringLiteral("long.txt"));
+    auto* bar = entries()->verticalScrollBar();
+    for (int wait = 0; wait < 100 && !bar->isVisible(); ++wait)
+        QTest::qWait(10);
+    ASSERT_TRUE(bar->isVisible());
+    bar->repaint();
+    // The pool's one thread, and one the program may have started meanwhile (the emoji's
+    // pictures after the first paint); a thread per processor without the limit.
+    EXPECT_LE(threads() - before, 2);
 }
 
 TEST_F(Loading, KeyboardSelectsFilesAsClicksDo)

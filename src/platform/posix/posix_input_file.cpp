@@ -1,10 +1,12 @@
 #include "platform/posix/posix_input_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 
 #include "platform/messages.h"
@@ -29,6 +31,19 @@ namespace {
     if (S_ISDIR(mode))
         throwOpenFailure(EISDIR, subject);
     throwSystemFailure(EINVAL, message::kNotARegularFile, subject);
+}
+
+// Makes the whole pages of [buffer, buffer + size) that are not there yet in one call, as a read
+// into them would one fault at a time: fewer trips into the kernel for the fresh pages of a big
+// list. It changes no byte. Where the system cannot (before Linux 5.14), the read makes them.
+void makePagesFor(char* buffer, std::size_t size) noexcept
+{
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(buffer);
+    const auto begin = (start + page - 1) & ~(page - 1);
+    const auto end = (start + size) & ~(page - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 }
 
 } // namespace
@@ -58,6 +73,8 @@ std::size_t PosixInputFile::readHere(char* buffer, std::size_t size)
     const std::size_t wanted = limit_.allowed(size);
     if (wanted == 0)
         return 0;
+    if (limit_.size() != 0) // a file without a size may give much less than the room it has
+        makePagesFor(buffer, wanted);
     for (;;) {
         const ssize_t count = ::read(fd_, buffer, wanted);
         if (count >= 0) {
@@ -77,6 +94,8 @@ std::size_t PosixInputFile::readAtHere(char* buffer, std::size_t size, std::uint
         const std::size_t wanted = limit_.allowedAt(offset + done, size - done);
         if (wanted == 0)
             return done;
+        if (done == 0 && limit_.size() != 0)
+            makePagesFor(buffer, wanted);
         const ssize_t count = ::pread(fd_, buffer + done, wanted, static_cast<off_t>(offset + done));
         if (count > 0) {
             limit_.checkAt(offset + done, static_cast<std::size_t>(count));

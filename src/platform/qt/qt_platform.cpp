@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QThreadPool>
 #include <QWidget>
 
 #include "platform/qt/clipboard_handover.h"
@@ -14,6 +15,12 @@ namespace zembrel::platform::qt {
 QtPlatform::QtPlatform()
 {
     setPump(&pump_);
+    // Qt's raster engine hands a large fill (the gradient of a long list's scroll bar) to the
+    // global thread pool in pieces, up to a thread per processor, each started afresh after it
+    // has idled half a minute: a long list's first paint waited for a dozen thread starts. One
+    // thread, kept for the whole run, does those fills as well for this window.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 }
 
 QtPlatform::~QtPlatform()
