@@ -16,7 +16,10 @@
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
+#include <unicode/ulocdata.h>
+#include <unicode/uset.h>
 
+#include "platform/qt/qt_list_rows.h"
 #include "platform/qt/qt_row_text.h"
 
 #include <algorithm>
@@ -98,34 +101,76 @@ QStringList samplePieces()
     return pieces;
 }
 
+// Pieces of text short enough to be drawn whole in drawOnce's width, of the characters first to
+// last (those of them in only where given).
+void appendPieces(QStringList& pieces, char32_t first, char32_t last, const USet* only = nullptr)
+{
+    constexpr qsizetype kPiece = 24;
+    QString piece;
+    for (char32_t c = first; c <= last; ++c) {
+        if (only == nullptr || uset_contains(only, static_cast<UChar32>(c)) != 0)
+            piece += QString::fromUcs4(&c, 1);
+        if (piece.size() >= kPiece || (c == last && !piece.isEmpty())) {
+            pieces.append(piece);
+            piece.clear();
+        }
+    }
+}
+
 // What lists hold besides, drawn once after the first paint so that Qt keeps their glyphs, but
 // left out of the rows' height: the kana and the half-width forms whole, and kaomoji that borrow
 // from scripts the writing systems' samples leave out (Tibetan, Oriya, Gurmukhi, Yi, Armenian).
 QStringList warmUpPieces()
 {
     QStringList pieces;
-    const auto whole = [&pieces](char32_t first, char32_t last) {
-        // Pieces short enough to be drawn whole in drawOnce's width.
-        constexpr qsizetype kPiece = 24;
-        QString piece;
-        for (char32_t c = first; c <= last; ++c) {
-            piece += QString::fromUcs4(&c, 1);
-            if (piece.size() >= kPiece || c == last) {
-                pieces.append(piece);
-                piece.clear();
-            }
-        }
-    };
-    whole(0x3041, 0x3096); // hiragana
-    whole(0x30A1, 0x30FA); // katakana
-    whole(0xFF61, 0xFF9F); // the half-width forms
+    appendPieces(pieces, 0x3041, 0x3096); // hiragana
+    appendPieces(pieces, 0x30A1, 0x30FA); // katakana
+    appendPieces(pieces, 0xFF61, 0xFF9F); // the half-width forms
     pieces.append(QStringLiteral("༼ つ ◕_◕ ༽つ ଘ(੭ˊᵕˋ)੭ (ꈍᴗꈍ) (ᗒᗣᗕ)՞ ٩(◕‿◕｡)۶ (っ˘ڡ˘ς) ฅ^•ﻌ•^ฅ"));
     pieces.append(QStringLiteral("ƪ(˘⌣˘)ʃ Σ(ﾟДﾟ) (≧▽≦) ( ̄▽ ̄) ヽ(°〇°)ﾉ ┐(￣ヘ￣)┌ (╬ಠ益ಠ) ＼(＾o＾)／"));
     return pieces;
 }
 
+// The rest of what a first list would meet for the first time, drawn once after the fonts are
+// loaded, a few pieces at a time: the kanji in everyday use (the Japanese exemplar characters
+// Unicode's locale data lists) and the blocks of symbols and letters kaomoji are made of.
+QStringList glyphPieces()
+{
+    QStringList pieces;
+    UErrorCode status = U_ZERO_ERROR;
+    if (ULocaleData* japanese = ulocdata_open("ja", &status); U_SUCCESS(status)) {
+        if (USet* everyday = ulocdata_getExemplarSet(japanese, nullptr, USET_IGNORE_SPACE, ULOCDATA_ES_STANDARD, &status);
+            U_SUCCESS(status)) {
+            appendPieces(pieces, 0x4E00, 0x9FFF, everyday);
+            uset_close(everyday);
+        }
+        ulocdata_close(japanese);
+    }
+    constexpr std::pair<char32_t, char32_t> kBlocks[] = {
+        {0x00A1, 0x00FF}, // Latin-1's symbols and letters
+        {0x0250, 0x036F}, // IPA, the modifier letters and the combining marks
+        {0x0391, 0x03C9}, // Greek
+        {0x0410, 0x044F}, // Cyrillic
+        {0x0600, 0x06FF}, // Arabic
+        {0x0E01, 0x0E5B}, // Thai
+        {0x0C80, 0x0CFF}, // Kannada
+        {0x1400, 0x167F}, // Canadian syllabics
+        {0x1D00, 0x1DBF}, // phonetic extensions
+        {0x2010, 0x205E}, // punctuation
+        {0x2190, 0x23FF}, // arrows, mathematical and technical symbols
+        {0x2500, 0x27BF}, // box drawing, blocks, shapes, symbols and dingbats
+        {0x3000, 0x303F}, // CJK symbols and punctuation
+        {0x3131, 0x318E}, // Hangul letters
+        {0xFF01, 0xFF60}, // the full-width forms
+    };
+    for (const auto& [first, last] : kBlocks)
+        appendPieces(pieces, first, last);
+    return pieces;
+}
+
 // Shapes and draws text once in font as a row would: Qt then keeps the fonts it fell back to
-// and their shaping plans, and the emoji their pictures.
+// and their shaping plans, the emoji their pictures, and the glyphs' pictures at each quarter of
+// a pixel a glyph may start at (Qt keeps one for each where it places glyphs between pixels).
 void drawOnce(const QString& text, const QFont& font, qreal pixelRatio)
 {
     QImage image(1024, 64, QImage::Format_ARGB32_Premultiplied);
@@ -135,7 +180,13 @@ void drawOnce(const QString& text, const QFont& font, qreal pixelRatio)
     option.font = font;
     option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     option.textElideMode = Qt::ElideRight;
-    drawRowText(&painter, option, image.rect(), prepareRowText(text, rowFontRuns(text), font, pixelRatio));
+    const auto row = prepareRowText(text, rowFontRuns(text), font, pixelRatio);
+    for (const qreal quarter : {0.0, 0.25, 0.5, 0.75}) {
+        painter.save();
+        painter.translate(quarter, 0);
+        drawRowText(&painter, option, image.rect(), row);
+        painter.restore();
+    }
 }
 
 // Which step of the loading comes next; each runs from the event loop of its own.
@@ -193,14 +244,26 @@ private:
             while (!left_.isEmpty() && !spent.hasExpired(4))
                 keepEmojiPictures({left_.takeFirst()}, font_, window_->devicePixelRatioF());
             return again();
-        } else {
+        } else if (!loaded_) {
+            loaded_ = true;
             auto& state = loadState();
             state.loaded = true;
             for (const auto& view : state.views) {
-                if (view)
+                if (view) {
                     view->doItemsLayout();
+                    measureRowsAhead(view);
+                }
             }
             state.views.clear();
+            glyphs_ = glyphPieces();
+            return again();
+        } else if (!glyphs_.isEmpty()) {
+            QElapsedTimer spent;
+            spent.start();
+            while (!glyphs_.isEmpty() && !spent.hasExpired(4))
+                drawOnce(glyphs_.takeFirst(), font_, window_->devicePixelRatioF());
+            return again();
+        } else {
             deleteLater();
             return;
         }
@@ -221,6 +284,8 @@ private:
     std::vector<std::u32string> emoji_;
     std::unique_ptr<EmojiPictureBatch> batch_;
     QStringList left_;
+    bool loaded_ = false;
+    QStringList glyphs_;
 };
 
 } // namespace

@@ -18,4 +18,8 @@ enum class RowHeight {
 // first row, as a click on it would (Qt would move on from the row that Tab made current).
 void shapeRows(QAbstractItemView* view, RowHeight height);
 
+// Measures the height of view's rows as its first rows would, ahead of them (a row as tall as
+// the tallest fallback font is measured once for all views alike).
+void measureRowsAhead(QAbstractItemView* view);
+
 } // namespace zembrel::platform::qt
