@@ -19,10 +19,9 @@ struct EmojiBitmap {
 };
 
 // The picture of emoji in the colour emoji family at the size of its bitmaps, where emoji is one
-// character (with or without the emoji presentation selector) or a sequence the font's own rules
-// join into one glyph (skin tones, ZWJ sequences, flags, keycaps), which the family has a bitmap
-// for; nothing otherwise (a sequence the font draws as several glyphs, a font of outlines or
-// layers), and the caller draws it as Qt does.
+// character (with or without the emoji presentation selector) the family has a bitmap for;
+// nothing otherwise (a sequence, a font of outlines or layers), and the caller draws it another
+// way.
 // May be called from any thread.
 std::optional<EmojiBitmap> emojiBitmap(const QString& emoji);
 

@@ -52,8 +52,8 @@ public:
 
     // Whether keep() would not wait.
     bool ready() const;
-    // Keeps the pictures made; the emoji that only Qt draws (sequences the font draws as several
-    // glyphs), which keepEmojiPictures makes.
+    // Keeps the pictures made; the emoji not made from one character's bitmap (sequences), which
+    // keepEmojiPictures makes.
     QStringList keep();
 
 private:
