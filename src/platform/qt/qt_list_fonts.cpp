@@ -2,10 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QElapsedTimer>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <utility>
 
@@ -170,7 +173,7 @@ QStringList glyphPieces()
 
 // Shapes and draws text once in font as a row would: Qt then keeps the fonts it fell back to
 // and their shaping plans, the emoji their pictures, and the glyphs' pictures at each quarter of
-// a pixel a glyph may start at (Qt keeps one for each where it places glyphs between pixels).
+// a pixel a glyph may start at (where Qt places glyphs between pixels, it keeps one for each).
 void drawOnce(const QString& text, const QFont& font, qreal pixelRatio)
 {
     QImage image(1024, 64, QImage::Format_ARGB32_Premultiplied);
@@ -181,28 +184,49 @@ void drawOnce(const QString& text, const QFont& font, qreal pixelRatio)
     option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     option.textElideMode = Qt::ElideRight;
     const auto row = prepareRowText(text, rowFontRuns(text), font, pixelRatio);
-    for (const qreal quarter : {0.0, 0.25, 0.5, 0.75}) {
-        painter.save();
-        painter.translate(quarter, 0);
-        drawRowText(&painter, option, image.rect(), row);
-        painter.restore();
+    drawRowText(&painter, option, image.rect(), row);
+    QTextLayout layout(row.laidOut, font);
+    layout.setFormats(row.formats);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const auto& run : layout.glyphRuns()) {
+        for (const qreal quarter : {0.25, 0.5, 0.75})
+            painter.drawGlyphRun(QPointF(quarter, 32), run);
     }
 }
 
-// Which step of the loading comes next; each runs from the event loop of its own.
+// Whether event is the user's asking for something: a click, a key, the wheel, a touch.
+bool isRequest(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Which step of the loading comes next; each runs from the event loop of its own, none while
+// the user has just asked for something (its answer, a list's first paint say, comes first).
 class FontLoader final : public QObject {
 public:
     FontLoader(QWidget* window, QFont font, std::function<void()> more)
         : QObject(window), window_(window), font_(std::move(font)), more_(std::move(more))
     {
-        window_->installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Queued behind the paint, which ends before any timer fires.
-        if (watched == window_ && event->type() == QEvent::Paint && step_ == 0) {
-            window_->removeEventFilter(this);
+        if (isRequest(event)) {
+            lastRequest_.start();
+        } else if (watched == window_ && event->type() == QEvent::Paint && step_ == 0) {
+            // Queued behind the paint, which ends before any timer fires.
             step_ = 1;
             QTimer::singleShot(0, this, [this] { next(); });
         }
@@ -210,8 +234,18 @@ public:
     }
 
 private:
+    // How long after a request the steps wait.
+    static constexpr qint64 kAfterRequestMs = 300;
+
+    qint64 waitForRequest() const
+    {
+        return lastRequest_.isValid() ? std::max<qint64>(0, kAfterRequestMs - lastRequest_.elapsed()) : 0;
+    }
+
     void next()
     {
+        if (waitForRequest() > 0)
+            return again();
         if (step_ == 1) {
             coverage();
             if (more_)
@@ -249,19 +283,30 @@ private:
             auto& state = loadState();
             state.loaded = true;
             for (const auto& view : state.views) {
-                if (view) {
-                    view->doItemsLayout();
-                    measureRowsAhead(view);
+                if (!view)
+                    continue;
+                view->doItemsLayout();
+                measureRowsAhead(view);
+                // Rows as each list paints them, then the glyphs a list would meet first.
+                for (const auto& piece : pieces_) {
+                    later_.emplace_back([view, piece] {
+                        if (view)
+                            paintRowsAhead(view, {piece});
+                    });
                 }
             }
             state.views.clear();
-            glyphs_ = glyphPieces();
+            for (const auto& piece : glyphPieces())
+                later_.emplace_back([this, piece] { drawOnce(piece, font_, window_->devicePixelRatioF()); });
             return again();
-        } else if (!glyphs_.isEmpty()) {
+        } else if (!later_.empty()) {
             QElapsedTimer spent;
             spent.start();
-            while (!glyphs_.isEmpty() && !spent.hasExpired(4))
-                drawOnce(glyphs_.takeFirst(), font_, window_->devicePixelRatioF());
+            while (!later_.empty() && !spent.hasExpired(2) && waitForRequest() == 0) {
+                const auto work = std::move(later_.front());
+                later_.pop_front();
+                work();
+            }
             return again();
         } else {
             deleteLater();
@@ -273,7 +318,7 @@ private:
 
     void again()
     {
-        QTimer::singleShot(0, this, [this] { next(); });
+        QTimer::singleShot(static_cast<int>(waitForRequest()), this, [this] { next(); });
     }
 
     QWidget* window_;
@@ -285,7 +330,8 @@ private:
     std::unique_ptr<EmojiPictureBatch> batch_;
     QStringList left_;
     bool loaded_ = false;
-    QStringList glyphs_;
+    std::deque<std::function<void()>> later_;
+    QElapsedTimer lastRequest_;
 };
 
 } // namespace

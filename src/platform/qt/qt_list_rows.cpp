@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QHash>
 #include <QStringList>
+#include <QStringListModel>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -186,6 +188,31 @@ void measureRowsAhead(QAbstractItemView* view)
     QStyleOptionViewItem option;
     (view->*(&ViewItemOptions::initViewItemOption))(&option);
     view->itemDelegate()->sizeHint(option, QModelIndex());
+}
+
+void paintRowsAhead(QAbstractItemView* view, const QStringList& texts)
+{
+    auto* delegate = view->itemDelegate();
+    if (delegate == nullptr || texts.isEmpty())
+        return;
+    QStringListModel rows(texts);
+    QStyleOptionViewItem option;
+    (view->*(&ViewItemOptions::initViewItemOption))(&option);
+    const int width = std::max(view->viewport()->width(), 1);
+    const int height = std::max(delegate->sizeHint(option, rows.index(0)).height(), 1);
+    const auto ratio = view->devicePixelRatioF();
+    QImage image((QSizeF(width, height) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    option.rect = QRect(0, 0, width, height);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        for (const bool selected : {false, true}) {
+            auto state = option;
+            state.state.setFlag(QStyle::State_Selected, selected);
+            delegate->paint(&painter, state, rows.index(row));
+        }
+    }
 }
 
 void shapeRows(QAbstractItemView* view, RowHeight height)
