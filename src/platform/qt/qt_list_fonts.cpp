@@ -135,11 +135,33 @@ QStringList warmUpPieces()
 }
 
 // The rest of what a first list would meet for the first time, drawn once after the fonts are
-// loaded, a few pieces at a time: the kanji in everyday use (the Japanese exemplar characters
-// Unicode's locale data lists) and the blocks of symbols and letters kaomoji are made of.
+// loaded, a few pieces at a time: the blocks of letters and symbols kaomoji are made of, then the
+// kanji in everyday use (the Japanese exemplar characters of Unicode's locale data).
 QStringList glyphPieces()
 {
     QStringList pieces;
+    constexpr std::pair<char32_t, char32_t> kBlocks[] = {
+        {0x00A1, 0x00FF}, // Latin-1's symbols and letters
+        {0x0250, 0x036F}, // IPA, the modifier letters and the combining marks
+        {0x0391, 0x03C9}, // Greek
+        {0x0410, 0x044F}, // Cyrillic
+        {0x0621, 0x064A}, // Arabic letters
+        {0x0660, 0x0669}, // Arabic digits
+        {0x06F0, 0x06F9}, // Eastern Arabic digits
+        {0x0E01, 0x0E5B}, // Thai
+        {0x0C80, 0x0CFF}, // Kannada
+        {0x1400, 0x167F}, // Canadian syllabics
+        {0x1D00, 0x1D7F}, // phonetic extensions
+        {0x2010, 0x205E}, // punctuation
+        {0x2200, 0x22FF}, // mathematical symbols
+        {0x2300, 0x233F}, // technical symbols
+        {0x2500, 0x27BF}, // box drawing, blocks, shapes, symbols and dingbats
+        {0x3000, 0x303F}, // CJK symbols and punctuation
+        {0x3131, 0x318E}, // Hangul letters
+        {0xFF01, 0xFF60}, // the full-width forms
+    };
+    for (const auto& [first, last] : kBlocks)
+        appendPieces(pieces, first, last);
     UErrorCode status = U_ZERO_ERROR;
     if (ULocaleData* japanese = ulocdata_open("ja", &status); U_SUCCESS(status)) {
         if (USet* everyday = ulocdata_getExemplarSet(japanese, nullptr, USET_IGNORE_SPACE, ULOCDATA_ES_STANDARD, &status);
@@ -149,25 +171,6 @@ QStringList glyphPieces()
         }
         ulocdata_close(japanese);
     }
-    constexpr std::pair<char32_t, char32_t> kBlocks[] = {
-        {0x00A1, 0x00FF}, // Latin-1's symbols and letters
-        {0x0250, 0x036F}, // IPA, the modifier letters and the combining marks
-        {0x0391, 0x03C9}, // Greek
-        {0x0410, 0x044F}, // Cyrillic
-        {0x0600, 0x06FF}, // Arabic
-        {0x0E01, 0x0E5B}, // Thai
-        {0x0C80, 0x0CFF}, // Kannada
-        {0x1400, 0x167F}, // Canadian syllabics
-        {0x1D00, 0x1DBF}, // phonetic extensions
-        {0x2010, 0x205E}, // punctuation
-        {0x2190, 0x23FF}, // arrows, mathematical and technical symbols
-        {0x2500, 0x27BF}, // box drawing, blocks, shapes, symbols and dingbats
-        {0x3000, 0x303F}, // CJK symbols and punctuation
-        {0x3131, 0x318E}, // Hangul letters
-        {0xFF01, 0xFF60}, // the full-width forms
-    };
-    for (const auto& [first, last] : kBlocks)
-        appendPieces(pieces, first, last);
     return pieces;
 }
 
