@@ -145,16 +145,13 @@ QStringList glyphPieces()
         {0x0250, 0x036F}, // IPA, the modifier letters and the combining marks
         {0x0391, 0x03C9}, // Greek
         {0x0410, 0x044F}, // Cyrillic
-        {0x0621, 0x064A}, // Arabic letters
-        {0x0660, 0x0669}, // Arabic digits
-        {0x06F0, 0x06F9}, // Eastern Arabic digits
+        {0x0600, 0x06FF}, // Arabic
         {0x0E01, 0x0E5B}, // Thai
         {0x0C80, 0x0CFF}, // Kannada
         {0x1400, 0x167F}, // Canadian syllabics
-        {0x1D00, 0x1D7F}, // phonetic extensions
+        {0x1D00, 0x1DBF}, // phonetic extensions
         {0x2010, 0x205E}, // punctuation
-        {0x2200, 0x22FF}, // mathematical symbols
-        {0x2300, 0x233F}, // technical symbols
+        {0x2190, 0x23FF}, // arrows, mathematical and technical symbols
         {0x2500, 0x27BF}, // box drawing, blocks, shapes, symbols and dingbats
         {0x3000, 0x303F}, // CJK symbols and punctuation
         {0x3131, 0x318E}, // Hangul letters
@@ -290,13 +287,13 @@ private:
                     continue;
                 view->doItemsLayout();
                 measureRowsAhead(view);
-                // Rows as each list paints them, then the glyphs a list would meet first.
-                for (const auto& piece : pieces_) {
-                    later_.emplace_back([view, piece] {
-                        if (view)
-                            paintRowsAhead(view, {piece});
-                    });
-                }
+                // Rows as the list paints them, then the glyphs a list would meet first. All of a
+                // list's sample rows in one step: one row a step was measured not to spare the
+                // first list's paint its font lookups (why, not found).
+                later_.emplace_back([view, pieces = pieces_] {
+                    if (view)
+                        paintRowsAhead(view, pieces);
+                });
             }
             state.views.clear();
             for (const auto& piece : glyphPieces())
