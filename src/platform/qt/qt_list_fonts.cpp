@@ -256,8 +256,8 @@ private:
         } else if (step_ - 2 < pieces_.size()) {
             drawOnce(pieces_[step_ - 2], font_, window_->devicePixelRatioF());
         } else if (!emoji_.empty() || batch_) {
-            // The emoji's pictures on a thread of their own, kept once made; those only Qt draws
-            // in steps of a few milliseconds.
+            // The emoji's pictures on a thread of their own, kept once made; those not made from
+            // one character's bitmap (sequences) in steps of a few milliseconds.
             if (!batch_) {
                 QStringList emoji;
                 for (const auto& one : emoji_)
