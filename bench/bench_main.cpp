@@ -5,6 +5,8 @@
 //
 //   zembrel_bench [--runs N] [--startup-runs N] [--sizes N,N,...] [--wine-results FILE]
 //                 [--only PARTS]   PARTS: some of loads,outside,keys,folders,startup (all by default)
+//                 [--startup-against PROGRAM]   another build of zembrel, started by turns with
+//                                               this one and the bare window (an A/B of start-up)
 //   zembrel_bench --write-lists FOLDER [--sizes N,N,...]   only writes the inputs, for a look by hand
 //
 // Run it on Qt's offscreen platform (scripts/bench does). Goals are printed with the figures;
@@ -32,6 +34,7 @@
 #include "outside_loads.h"
 #include "process.h"
 #include "rich_lists.h"
+#include "start_count.h"
 #include "stats.h"
 #include "table.h"
 #include "x11_startup.h"
@@ -52,9 +55,10 @@ struct Options {
     QString writeLists; // when set, the folder to write the inputs to, and nothing else
     QString wineResults; // "wine MS iconv MS" lines of bench/wine_load.sh; empty: not measured
     int runs = 5;
-    int startupRuns = 10;
+    int startupRuns = 40; // a fresh start varies far more than a load: many, for a median that holds
     std::vector<std::size_t> sizes{1'000, 100'000, 1'000'000, 5'000'000};
     QStringList only; // the parts to measure; empty: all
+    QString startupAgainst; // another build of the program to start by turns with this one; empty: none
 
     bool measures(const char* part) const { return only.isEmpty() || only.contains(QString::fromLatin1(part)); }
 };
@@ -80,6 +84,8 @@ Options parseOptions(const QStringList& arguments)
             options.runs = static_cast<int>(positive(value, name));
         } else if (name == QStringLiteral("--startup-runs")) {
             options.startupRuns = static_cast<int>(positive(value, name));
+        } else if (name == QStringLiteral("--startup-against")) {
+            options.startupAgainst = value;
         } else if (name == QStringLiteral("--wine-results")) {
             options.wineResults = value;
         } else if (name == QStringLiteral("--write-lists")) {
@@ -481,19 +487,52 @@ int runBenchmark(const Options& options)
     QDir::setCurrent(dir.filePath(QStringLiteral("start")));
     const std::vector<std::string> zembrel{ZEMBREL_PROGRAM};
     const std::vector<std::string> bareWindow{bare.toStdString()};
-    std::vector<double> zembrelStarts, bareStarts;
+    std::vector<double> zembrelStarts, bareStarts, againstStarts;
+    std::optional<double> zembrelInstructions, bareInstructions;
     if (options.measures("startup")) {
         std::printf("\nStart-up on Xvfb to painted pixels, watched from outside (%d runs each, interleaved)\n",
                     options.startupRuns);
         std::fflush(stdout);
+        const std::vector<std::string> against{options.startupAgainst.toStdString()};
+        const bool ab = !options.startupAgainst.isEmpty();
         PrivateXvfb xvfb;
-        xvfb.timeToPaintedPixels(zembrel); // warm-up: libraries and fonts into the page cache
+        // Warm-up: libraries and fonts into the page cache.
+        xvfb.timeToPaintedPixels(zembrel);
         xvfb.timeToPaintedPixels(bareWindow);
+        if (ab)
+            xvfb.timeToPaintedPixels(against);
         for (int run = 0; run < options.startupRuns; ++run) {
+            // The two builds take turns at going first, so that neither always follows the other.
+            if (ab && run % 2 == 1)
+                againstStarts.push_back(xvfb.timeToPaintedPixels(against));
             zembrelStarts.push_back(xvfb.timeToPaintedPixels(zembrel));
+            if (ab && run % 2 == 0)
+                againstStarts.push_back(xvfb.timeToPaintedPixels(against));
             bareStarts.push_back(xvfb.timeToPaintedPixels(bareWindow));
         }
         std::printf("  zembrel %.1f ms, bare window %.1f ms\n", median(zembrelStarts), median(bareStarts));
+        const auto spread = [](const char* what, const std::vector<double>& ratios) {
+            std::printf("  %s, round by round: median %.3f, quartiles %.3f-%.3f\n", what, median(ratios),
+                        quantile(ratios, 0.25), quantile(ratios, 0.75));
+        };
+        spread("zembrel / bare window", ratiosByRound(zembrelStarts, bareStarts));
+        if (ab) {
+            std::printf("  %s %.1f ms\n", against.front().c_str(), median(againstStarts));
+            spread("that program / bare window", ratiosByRound(againstStarts, bareStarts));
+            spread("zembrel / that program", ratiosByRound(zembrelStarts, againstStarts));
+        }
+        // The same starts counted, which the machine's load does not move.
+        zembrelInstructions = instructionsToFirstPaint(ZEMBREL_PROGRAM, xvfb.display());
+        bareInstructions = instructionsToFirstPaint(bare.toStdString(), xvfb.display());
+        if (zembrelInstructions && bareInstructions)
+            std::printf("  instructions to the first paint (callgrind): zembrel %.1f M, bare window %.1f M\n",
+                        *zembrelInstructions / 1e6, *bareInstructions / 1e6);
+        else
+            std::printf("  instructions to the first paint: not counted (valgrind did not run)\n");
+        if (ab) {
+            if (const auto counted = instructionsToFirstPaint(against.front(), xvfb.display()))
+                std::printf("  %s: %.1f M instructions to the first paint\n", against.front().c_str(), *counted / 1e6);
+        }
     }
     QDir::setCurrent(previousFolder);
 
@@ -603,6 +642,9 @@ int runBenchmark(const Options& options)
     if (!zembrelStarts.empty())
         table.push_back(ratioRow("start-up to painted pixels on Xvfb (ms)", median(zembrelStarts), "bare window",
                                  median(bareStarts), 1.05));
+    if (zembrelInstructions && bareInstructions)
+        table.push_back(ratioRow("start-up to the first paint, instructions (callgrind, M)", *zembrelInstructions / 1e6,
+                                 "bare window", *bareInstructions / 1e6, 1.05));
     printTable(table);
     std::printf("\nMedians. Loads run from the file's selection to the entries painted, on the offscreen platform;\n"
                 "a first load is the first in a fresh process. Memory is the peak resident size of that load\n"

@@ -106,7 +106,10 @@ PrivateXvfb::PrivateXvfb() : connection_(std::make_unique<Connection>())
         stopProcess(serverPid_);
         throw std::runtime_error("Xvfb did not start");
     }
-    display_ = ":" + number.substr(0, number.find('\n'));
+    // The number appended to the colon rather than the colon inserted before it: for the insertion
+    // at the front GCC 12 at -O3 wrongly warns that the copy may overlap (-Wrestrict).
+    display_ = ':';
+    display_.append(number, 0, number.find('\n'));
     XSetErrorHandler(ignoreErrors);
     connection_->display = XOpenDisplay(display_.c_str());
     if (connection_->display == nullptr) {
@@ -127,30 +130,45 @@ PrivateXvfb::~PrivateXvfb()
 PrivateXvfb::Shown PrivateXvfb::startUntilPainted(const std::vector<std::string>& argv)
 {
     Display* const display = connection_->display;
+    int damageEvents = 0, damageErrors = 0;
+    if (!XDamageQueryExtension(display, &damageEvents, &damageErrors))
+        throw std::runtime_error("Xvfb has no DAMAGE extension");
     // Whatever an earlier run left in the queue is not this run's.
     XSync(display, True);
     const auto start = Clock::now();
     const int pid = startProcess(argv, {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb"});
     Window window = 0;
+    XEvent event;
+    while (window == 0 && nextEvent(display, start, event)) {
+        if (event.type == MapNotify && !event.xmap.override_redirect)
+            window = event.xmap.window;
+    }
+    // The pixels are read when the server says the window was drawn on (and once at first, for
+    // drawing done before the damage was watched), not over and over: each read holds up the
+    // server, and with it the program's own drawing.
     double painted = -1;
-    while (painted < 0 && millisecondsSince(start) < kLimitMs) {
-        if (window == 0) {
-            XEvent event;
-            if (!nextEvent(display, start, event))
+    if (window != 0) {
+        const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+        while (painted < 0) {
+            XDamageSubtract(display, damage, None, None);
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, window, &attributes) == 0)
                 break;
-            if (event.type == MapNotify && !event.xmap.override_redirect)
-                window = event.xmap.window;
-            continue;
+            // Three rows across the window: together they cross every control.
+            std::set<unsigned long> colours;
+            for (const int row : {attributes.height / 4, attributes.height / 2, attributes.height * 3 / 4})
+                addColours(display, window, 0, row, attributes.width, 1, colours);
+            if (colours.size() >= kPaintedColours) {
+                painted = millisecondsSince(start);
+                break;
+            }
+            bool damaged = false;
+            while (!damaged && nextEvent(display, start, event))
+                damaged = event.type == damageEvents + XDamageNotify;
+            if (!damaged)
+                break;
         }
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, window, &attributes) == 0)
-            break;
-        // Three rows across the window: together they cross every control.
-        std::set<unsigned long> colours;
-        for (const int row : {attributes.height / 4, attributes.height / 2, attributes.height * 3 / 4})
-            addColours(display, window, 0, row, attributes.width, 1, colours);
-        if (colours.size() >= kPaintedColours)
-            painted = millisecondsSince(start);
+        XDamageDestroy(display, damage);
     }
     if (painted < 0) {
         stopProcess(pid);

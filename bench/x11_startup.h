@@ -19,6 +19,9 @@ public:
     PrivateXvfb(const PrivateXvfb&) = delete;
     PrivateXvfb& operator=(const PrivateXvfb&) = delete;
 
+    // The server's display name, ":N".
+    const std::string& display() const { return display_; }
+
     // Milliseconds from starting argv (with DISPLAY set to this server) until its first top-level
     // window is mapped and shows painted pixels, watched from outside the program as a person
     // would see it; the program is ended afterwards.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a built program lacks the hardening that cmake/Hardening.cmake asks for.
 #
-#   hardening.sh elf <readelf> <compile_commands.json> [--assertions] [--fortify] <program>...
+#   hardening.sh elf <readelf> <compile_commands.json|-> [--assertions] [--fortify] [--packed-relocations]
+#                    <program>...
 #   hardening.sh pe  <objdump> <program.exe>...
 #
 # elf: position independent, full RELRO (GNU_RELRO and BIND_NOW), a stack that is not
@@ -10,7 +11,9 @@
 #      marks stay in a program only where every object linked in has them, the C library's
 #      start files too) and _FORTIFY_SOURCE leave no sure mark in a program whose
 #      calls have no size known at compile time, so they are read from the compile commands of
-#      the build, for every source compiled; fortified calls found in the programs are counted.
+#      the build, for every source compiled (not with - for a program built elsewhere, as the
+#      package's); fortified calls found in the programs are counted. With --packed-relocations,
+#      also its relative relocations packed (DT_RELR), which cmake/Linking.cmake asks for.
 # pe:  ASLR (DYNAMIC_BASE), high-entropy ASLR, NX and the stack protector's canary check (read
 #      from the symbol table: the test build is not stripped).
 set -euo pipefail
@@ -22,8 +25,8 @@ shift 2
 failures=0
 fail() { echo "MISSING: $*" >&2; failures=$((failures + 1)); }
 
-check_elf() { # PROGRAM ASSERTIONS
-    local program="$1" assertions="$2" header dynamic segments symbols before=$failures
+check_elf() { # PROGRAM ASSERTIONS PACKED
+    local program="$1" assertions="$2" packed="$3" header dynamic segments symbols before=$failures
     header="$("$tool" -hW "$program")"
     dynamic="$("$tool" -dW "$program")"
     segments="$("$tool" -lW "$program")"
@@ -38,9 +41,14 @@ check_elf() { # PROGRAM ASSERTIONS
     if [[ "$assertions" == yes ]] && ! grep -q '__glibcxx_assert_fail' <<<"$symbols"; then
         fail "$program: no C++ library assertions (_GLIBCXX_ASSERTIONS)"
     fi
+    local packing=""
+    if [[ "$packed" == yes ]]; then
+        grep -q '(RELR)' <<<"$dynamic" || fail "$program: relative relocations not packed (no DT_RELR)"
+        packing=", packed relative relocations"
+    fi
     local fortified
     fortified="$(grep -oE '__[a-z0-9_]+_chk@' <<<"$symbols" | grep -vc '__stack_chk' || true)"
-    ((failures > before)) || echo "$program: PIE, full RELRO, NX stack, stack protector; $fortified fortified call(s)"
+    ((failures > before)) || echo "$program: PIE, full RELRO, NX stack, stack protector$packing; $fortified fortified call(s)"
 }
 
 check_compile_commands() { # FILE FORTIFY
@@ -73,16 +81,18 @@ case "$kind" in
         shift
         assertions=no
         fortify=no
+        packed=no
         while [[ "${1:-}" == --* ]]; do
             case "$1" in
                 --assertions) assertions=yes ;;
                 --fortify) fortify=yes ;;
+                --packed-relocations) packed=yes ;;
                 *) echo "hardening.sh: unknown option $1" >&2; exit 2 ;;
             esac
             shift
         done
-        check_compile_commands "$commands" "$fortify"
-        for program in "$@"; do check_elf "$program" "$assertions"; done
+        [[ "$commands" == - ]] || check_compile_commands "$commands" "$fortify"
+        for program in "$@"; do check_elf "$program" "$assertions" "$packed"; done
         ;;
     pe)
         for program in "$@"; do check_pe "$program"; done

@@ -29,8 +29,9 @@ log "built $(basename "$deb")"
 # What apt will pull in: the Qt libraries from shlibdeps, the fonts as recommendations.
 depends="$(dpkg-deb -f "$deb" Depends)"
 recommends="$(dpkg-deb -f "$deb" Recommends)"
-# libxcb1 and libwayland-client0: the clipboard keeper and the look at the desktop at exit.
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 libwayland-client0; do
+# libxcb1: the clipboard keeper and the look at the X11 desktop at exit. The Wayland client
+# library is not linked but loaded on Wayland, where Qt's Wayland plugin (qt6-wayland) has it.
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1; do
     [[ ", $depends," == *", $lib "* || ", $depends," == *", $lib,"* ]] || fail "Depends lacks $lib: $depends"
 done
 # A Japanese font for the captions, also without the recommendations: real packages of Debian
@@ -39,7 +40,8 @@ done
     fail "Depends lacks a Japanese font by alternatives: $depends"
 # wl-clipboard: wl-copy keeps the copied text on a Wayland desktop once the program has ended.
 # libc-l10n: the system's words in a report are glibc's, in Japanese only with its messages.
-for recommended in fonts-noto-cjk fonts-noto-color-emoji fonts-noto-ui-core libc-l10n wl-clipboard qt6-translations-l10n; do
+for recommended in fonts-noto-cjk fonts-noto-color-emoji fonts-noto-ui-core libc-l10n wl-clipboard qt6-translations-l10n \
+    qt6-wayland; do
     [[ ", $recommends," == *", $recommended,"* ]] || fail "Recommends lacks $recommended: $recommends"
 done
 
@@ -53,6 +55,15 @@ if ((lintian_status != 0)) || [[ -n "$lintian_out" ]]; then
     fail "lintian (status $lintian_status)"
 fi
 log "lintian: no error, no warning"
+# The programs as Debian's build flags and the project's link options made them: PIE, full
+# RELRO and the rest of the hardening, relative relocations packed.
+unpacked="$out/unpacked"
+rm -rf "$unpacked"
+dpkg-deb -x "$deb" "$unpacked" || fail "dpkg-deb -x $(basename "$deb") failed"
+bash "$source/tests/hardening/hardening.sh" elf readelf - --packed-relocations \
+    "$unpacked/usr/bin/zembrel" "$unpacked/usr/libexec/zembrel/zembrel-clipboard-keeper" ||
+    fail "the packaged programs lack hardening or packed relocations"
+rm -rf "$unpacked"
 
 # The source package as Debian rebuilds it: dpkg-source unpacks it (the upstream tarball and the
 # debian/ folder), dpkg-buildpackage builds it again in another folder, and the result is the

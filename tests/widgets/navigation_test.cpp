@@ -216,6 +216,11 @@ protected:
             EXPECT_NE(look(openName), look(highlighted));
             EXPECT_EQ(look(QDir(parentName).dirName()), look(openName));
             EXPECT_EQ(look(QStringLiteral("sub")), look(QStringLiteral("empty")));
+            if (!painted) {
+                // Sharp on the first paint at twice the size too.
+                const auto found = folders()->findItems(openName, Qt::MatchExactly | Qt::MatchRecursive);
+                EXPECT_TRUE(found.size() == 1 && found.first()->icon(0).availableSizes().contains(QSize(32, 32)));
+            }
         }
         return highlighted;
     }
@@ -245,6 +250,12 @@ TEST_F(FolderLooks, QtsOwnPairIsKeptWhereTheThemeHasNoOpenedFolder)
     const auto highlighted = startAndHighlight();
     EXPECT_NE(colourOf(QDir(folder()).dirName()), QColor(Qt::red));
     EXPECT_NE(colourOf(highlighted), colourOf(QDir(folder()).dirName()));
+    // Kept, Qt's pair has all its sizes, for screens scaled beyond twice.
+    for (const auto& name : {QDir(folder()).dirName(), highlighted}) {
+        const auto found = folders()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_TRUE(found.first()->icon(0).availableSizes().contains(QSize(128, 128))) << name.toStdString();
+    }
 }
 
 } // namespace

@@ -1,15 +1,15 @@
 #include "platform/qt/qt_folder_list.h"
 
 #include <QEvent>
-#include <QImage>
+#include <QIcon>
+#include <QImageReader>
 #include <QDir>
 #include <QPixmap>
 #include <QStyle>
 #include <QTreeWidget>
 
-#include <future>
+#include <initializer_list>
 #include <utility>
-#include <vector>
 
 #include "platform/failure.h"
 #include "platform/messages.h"
@@ -81,59 +81,46 @@ QStringList foldersDownTo(const QString& path)
     return chain;
 }
 
-// Qt's own built-in pictures of an opened and a closed folder, at the sizes it has them.
-struct BuiltInFolderPictures {
-    std::vector<QImage> open;
-    std::vector<QImage> closed;
-};
-
-BuiltInFolderPictures readBuiltInFolderPictures()
+// Qt's own built-in picture of an opened or a closed folder at one of the sizes it has it, read
+// as the PNG it is: an image reader left to guess the format asks every image plugin first,
+// loading each of them.
+QPixmap builtInFolderPicture(bool open, int size)
 {
-    BuiltInFolderPictures pictures;
-    for (const int size : {16, 32, 128}) {
-        const auto name = QStringLiteral(":/qt-project.org/styles/commonstyle/images/dir%1-%2.png");
-        pictures.open.emplace_back(name.arg(QStringLiteral("open")).arg(size));
-        pictures.closed.emplace_back(name.arg(QStringLiteral("closed")).arg(size));
-    }
-    return pictures;
+    QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/dir%1-%2.png")
+                            .arg(open ? QStringLiteral("open") : QStringLiteral("closed"))
+                            .arg(size),
+                        "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
-QIcon iconOf(const std::vector<QImage>& pictures)
+void addBuiltInFolderPictures(QIcon& icon, bool open, std::initializer_list<int> sizes)
 {
-    QIcon icon;
-    for (const auto& picture : pictures) {
+    for (const int size : sizes) {
+        const auto picture = builtInFolderPicture(open, size);
         if (!picture.isNull())
-            icon.addPixmap(QPixmap::fromImage(picture));
+            icon.addPixmap(picture);
     }
-    return icon;
 }
 
 } // namespace
 
 // An opened folder and a closed one. Until the list is first painted they are Qt's own built-in
-// pictures: the style's icons search every installed icon theme, which is a good part of
-// start-up. Then the theme's icons take their place, where the theme draws the two apart.
-// The built-in pictures are read off the user interface thread while the window is made: Qt's
-// image reader first looks through its plugins, which the first paint would wait for otherwise.
+// pictures at the sizes a list's rows use up to twice their size: the style's icons search every
+// installed icon theme, which is a good part of start-up. Then the theme's icons take their
+// place, where the theme draws the two apart; where not, Qt's own pictures get their large size
+// too, for screens scaled further.
 class FolderIcons final : public QObject {
 public:
-    explicit FolderIcons(QAbstractItemView* view)
-        : QObject(view), view_(view),
-          builtIn_(std::async(std::launch::async | std::launch::deferred, readBuiltInFolderPictures))
+    explicit FolderIcons(QAbstractItemView* view) : QObject(view), view_(view)
     {
+        addBuiltInFolderPictures(open_, true, {16, 32});
+        addBuiltInFolderPictures(closed_, false, {16, 32});
         view_->viewport()->installEventFilter(this);
     }
 
-    const QIcon& open()
-    {
-        takeBuiltIn();
-        return open_;
-    }
-    const QIcon& closed()
-    {
-        takeBuiltIn();
-        return closed_;
-    }
+    const QIcon& open() const { return open_; }
+    const QIcon& closed() const { return closed_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -147,33 +134,25 @@ protected:
     }
 
 private:
-    void takeBuiltIn()
-    {
-        if (!builtIn_.valid())
-            return;
-        const auto pictures = builtIn_.get();
-        open_ = iconOf(pictures.open);
-        closed_ = iconOf(pictures.closed);
-    }
-
     void takeThemed()
     {
-        takeBuiltIn();
         const auto* style = view_->style();
         auto open = style->standardIcon(QStyle::SP_DirOpenIcon, nullptr, view_);
         auto closed = style->standardIcon(QStyle::SP_DirClosedIcon, nullptr, view_);
         // A theme without an opened folder gives its closed one for both (Qt falls back from
         // "folder-open" to "folder"): the built-in pair then keeps the open folder apart.
         const auto size = view_->iconSize().isValid() ? view_->iconSize() : QSize(16, 16);
-        if (open.isNull() || closed.isNull() || open.pixmap(size).toImage() == closed.pixmap(size).toImage())
-            return;
-        open_ = std::move(open);
-        closed_ = std::move(closed);
+        if (open.isNull() || closed.isNull() || open.pixmap(size).toImage() == closed.pixmap(size).toImage()) {
+            addBuiltInFolderPictures(open_, true, {128});
+            addBuiltInFolderPictures(closed_, false, {128});
+        } else {
+            open_ = std::move(open);
+            closed_ = std::move(closed);
+        }
         view_->viewport()->update();
     }
 
     QAbstractItemView* view_;
-    std::future<BuiltInFolderPictures> builtIn_; // until taken
     QIcon open_;
     QIcon closed_;
 };
