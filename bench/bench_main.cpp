@@ -198,6 +198,7 @@ struct LoadResult {
     double first = 0;
     double repeat = 0;
     double second = 0; // the process's second load, of another file
+    double settled = 0; // the first load half a second after the window shows (rich 1,000 lines); 0: not measured
     double iconv = 0;
     double wc = 0;
     double aboveIdleBytes = 0;
@@ -218,10 +219,14 @@ LoadResult measureFile(const Options& options, const Encoding& encoding, std::si
                                          encoding.other,
                                          std::to_string(encoding.otherLines),
                                          "3"};
+    // The first load as a person's first click meets it, about half a second after the window shows.
+    auto settledChild = child;
+    settledChild.push_back("500");
+    const bool settles = encoding.rich && lines == kSmallLines;
     // Fewer runs of the largest files: each takes seconds, and their spread is small.
     const int runs = lines > kGoalLines ? std::min(options.runs, 3) : options.runs;
     timeCommand(iconv); // the file into the page cache, as it is for every run after
-    std::vector<double> iconvRuns, wcRuns, firstRuns, repeatRuns, secondRuns, memoryRuns;
+    std::vector<double> iconvRuns, wcRuns, firstRuns, repeatRuns, secondRuns, memoryRuns, settledRuns;
     std::map<std::string, double> last;
     for (int run = 0; run < runs; ++run) {
         iconvRuns.push_back(timeCommand(iconv));
@@ -240,15 +245,19 @@ LoadResult measureFile(const Options& options, const Encoding& encoding, std::si
         repeatRuns.push_back(field(last, "repeat"));
         secondRuns.push_back(field(last, "second"));
         memoryRuns.push_back((field(last, "peak") - field(last, "idle")) * 1024.0);
+        if (settles)
+            settledRuns.push_back(field(parseFields(captureOutput(settledChild)), "first"));
     }
-    LoadResult result{median(firstRuns), median(repeatRuns), median(secondRuns), median(iconvRuns),
-                      median(wcRuns),       median(memoryRuns), bytes};
+    LoadResult result{median(firstRuns), median(repeatRuns), median(secondRuns), settles ? median(settledRuns) : 0,
+                      median(iconvRuns), median(wcRuns),     median(memoryRuns), bytes};
     std::printf("  %s, %s lines, %.1f MiB: first load %.1f ms (last run: handler %.1f, rows to the view and"
                 " layout %.1f, paint %.1f, %.0f page faults), repeat %.1f ms, %s %.1f ms, wc -l %.1f ms,"
                 " memory above idle %.1f MiB\n",
                 encoding.name, linesText(lines).c_str(), mebibytes(bytes), result.first, field(last, "handler"),
                 field(last, "layout"), field(last, "paint"), field(last, "faults"), result.repeat, encoding.iconvText,
                 result.iconv, result.wc, mebibytes(result.aboveIdleBytes));
+    if (settles)
+        std::printf("    first load half a second after the window shows %.1f ms\n", result.settled);
     std::fflush(stdout);
     return result;
 }
@@ -565,6 +574,9 @@ int runBenchmark(const Options& options)
                                          "second load, another such file", load.second,
                                          std::string(encoding.name) == "rich UTF-8" ? std::optional(1.5)
                                                                                    : std::nullopt));
+                table.push_back(ratioRow(what + "first load half a second after the window shows (ms)",
+                                         load.settled, "second load, another such file", load.second,
+                                         std::nullopt));
             }
             if (goalSize) {
                 table.push_back(ratioRow(what + "first load (ms)", load.first, "wc -l", load.wc, std::nullopt));
@@ -651,9 +663,11 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     const auto arguments = QCoreApplication::arguments();
     try {
-        if (arguments.size() == 7 && arguments[1] == QString::fromLatin1(zembrel::bench::kLoadChild))
+        if ((arguments.size() == 7 || arguments.size() == 8) &&
+            arguments[1] == QString::fromLatin1(zembrel::bench::kLoadChild))
             return zembrel::bench::runLoadChild(arguments[2], arguments[3].toInt(), arguments[4],
-                                                arguments[5].toInt(), arguments[6].toInt());
+                                                arguments[5].toInt(), arguments[6].toInt(),
+                                                arguments.size() == 8 ? arguments[7].toInt() : 0);
         if (arguments.size() == 4 && arguments[1] == QString::fromLatin1(zembrel::bench::kFolderChild))
             return zembrel::bench::runFolderChild(arguments[2], arguments[3].toInt());
         if (arguments.size() == 5 && arguments[1] == QString::fromLatin1(zembrel::bench::kKeysChild))

@@ -109,9 +109,12 @@ double timeKey(const BenchWindow& window, Qt::Key key, const QString& text)
 
 } // namespace
 
-int runLoadChild(const QString& file, int rows, const QString& other, int otherRows, int repeats)
+int runLoadChild(const QString& file, int rows, const QString& other, int otherRows, int repeats, int settleMs)
 {
     const BenchWindow window;
+    const auto shown = Clock::now();
+    while (millisecondsSince(shown) < settleMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const bool reset = resetPeakResident();
     const auto idle = residentKiB();
     rusage before{};

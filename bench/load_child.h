@@ -12,8 +12,9 @@ namespace zembrel::bench {
 // ("idle") and at its peak ("peak", KiB), and the page faults it took ("faults"). Then loads
 // other (otherRows entries) and file again, repeats times, and prints the median ("repeat") and
 // the time of the first load of other, the process's second load ("second").
-// When the program refuses file with a report, prints "refused 1" and nothing else.
-int runLoadChild(const QString& file, int rows, const QString& other, int otherRows, int repeats);
+// When the program refuses file with a report, prints "refused 1" and nothing else. With settleMs,
+// the first load comes that long after the window shows, as a person's first click comes.
+int runLoadChild(const QString& file, int rows, const QString& other, int otherRows, int repeats, int settleMs = 0);
 
 // Loads file (rows entries), selects its first entry and then times, runs times each and
 // interleaved, a Down key ("down"), a letter that no entry starts with ("miss") and one that

@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "platform/qt/qt_list_fonts.h"
 #include "platform/qt/qt_row_text.h"
@@ -144,16 +146,39 @@ Drawn drawnIn(const QImage& image)
 // An emoji's picture in a row is the one Qt draws from the colour font at the row's size, in
 // place and colour, whether it comes from the font's bitmap or from Qt (a sequence the font
 // joins into one), at each pixel ratio.
+// Whether Qt shapes text in font into one glyph of the colour emoji family.
+bool oneGlyphByQt(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const auto runs = layout.glyphRuns();
+    return runs.size() == 1 && runs.front().glyphIndexes().size() == 1 &&
+           runs.front().rawFont().familyName() == platform::qt::colourEmojiFamily();
+}
+
 TEST_F(ListFonts, EmojiPicturesAreWhatQtDrawsInPlaceAndColour)
 {
     ASSERT_FALSE(platform::qt::colourEmojiFamily().isEmpty()) << "no colour emoji font installed";
     const auto font = QApplication::font();
     auto emojiFont = font;
     emojiFont.setFamilies(QStringList{platform::qt::colourEmojiFamily()} + font.families());
+    // A single emoji is drawn from its character's bitmap; each sequence with whether Qt shapes
+    // it into one glyph of the colour font, whose bitmap the row then draws (where not, the row
+    // leaves it to Qt), where that is known.
+    const std::pair<QString, std::optional<bool>> cases[] = {
+        {QStringLiteral("😀"), std::nullopt}, {QStringLiteral("❤️"), std::nullopt},  {QStringLiteral("🐱"), std::nullopt},
+        {QStringLiteral("⭐"), std::nullopt}, {QStringLiteral("👍🏽"), true},          {QStringLiteral("👨‍👩‍👧‍👦"), true},
+        {QStringLiteral("👩🏽‍🚀"), true},        {QStringLiteral("🇯🇵"), true},          {QStringLiteral("🐈‍⬛"), true},
+        {QStringLiteral("🐱‍👍"), false},       {QStringLiteral("🏳️‍🌈"), std::nullopt}, {QStringLiteral("1️⃣"), std::nullopt},
+    };
     for (const qreal ratio : {1.0, 2.0}) {
-        for (const auto& emoji : {QStringLiteral("😀"), QStringLiteral("❤️"), QStringLiteral("🐱"),
-                                  QStringLiteral("⭐"), QStringLiteral("👍🏽")}) {
+        for (const auto& [emoji, oneGlyph] : cases) {
             const auto what = emoji.toStdString() + " at " + std::to_string(ratio);
+            if (oneGlyph) {
+                EXPECT_EQ(oneGlyphByQt(emojiFont, emoji), *oneGlyph) << what;
+            }
             const auto image = [ratio] {
                 QImage made(QSize(64, 32) * ratio, QImage::Format_ARGB32_Premultiplied);
                 made.setDevicePixelRatio(ratio);

@@ -110,6 +110,27 @@ std::mutex& faceInUse()
     return inUse;
 }
 
+// The bitmap of the face's glyph; face is in use by this thread.
+std::optional<EmojiBitmap> bitmapOfGlyph(FT_Face face, FT_UInt glyph)
+{
+    if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_COLOR) != 0)
+        return std::nullopt;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_BGRA || bitmap.pitch <= 0)
+        return std::nullopt;
+    EmojiBitmap result;
+    // As Qt measures a colour glyph: its advance rounded to whole pixels, the size's ascent.
+    result.advance = std::round(static_cast<qreal>(slot->metrics.horiAdvance) / 64);
+    result.ascent = static_cast<qreal>(face->size->metrics.ascender) / 64;
+    result.left = slot->bitmap_left;
+    result.top = slot->bitmap_top;
+    result.glyph = QImage(bitmap.buffer, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch,
+                          QImage::Format_ARGB32_Premultiplied)
+                       .copy();
+    return result;
+}
+
 } // namespace
 
 qreal emojiBitmapAscent()
@@ -132,28 +153,25 @@ std::optional<EmojiBitmap> emojiBitmap(const QString& emoji)
     FT_Face face = bitmapFace().face();
     if (face == nullptr)
         return std::nullopt;
-    const FT_UInt glyph = FT_Get_Char_Index(face, c);
-    if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_COLOR) != 0)
-        return std::nullopt;
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_BGRA || bitmap.pitch <= 0)
-        return std::nullopt;
-    EmojiBitmap result;
-    // As Qt measures a colour glyph: its advance rounded to whole pixels, the size's ascent.
-    result.advance = std::round(static_cast<qreal>(slot->metrics.horiAdvance) / 64);
-    result.ascent = static_cast<qreal>(face->size->metrics.ascender) / 64;
-    result.left = slot->bitmap_left;
-    result.top = slot->bitmap_top;
-    result.glyph = QImage(bitmap.buffer, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch,
-                          QImage::Format_ARGB32_Premultiplied)
-                       .copy();
-    return result;
+    return bitmapOfGlyph(face, FT_Get_Char_Index(face, c));
 }
 
-std::optional<ScaledEmoji> scaledEmoji(const QString& emoji, const EmojiScale& scale)
+std::optional<EmojiBitmap> emojiGlyphBitmap(unsigned glyph)
 {
-    const auto bitmap = emojiBitmap(emoji);
+    // As above.
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+        return std::nullopt;
+    const std::lock_guard lock(faceInUse());
+    FT_Face face = bitmapFace().face();
+    if (face == nullptr)
+        return std::nullopt;
+    return bitmapOfGlyph(face, glyph);
+}
+
+namespace {
+
+std::optional<ScaledEmoji> scaled(const std::optional<EmojiBitmap>& bitmap, const EmojiScale& scale)
+{
     if (!bitmap)
         return std::nullopt;
     ScaledEmoji scaled;
@@ -172,6 +190,18 @@ std::optional<ScaledEmoji> scaledEmoji(const QString& emoji, const EmojiScale& s
         .drawImage(corner, bitmap->glyph.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     scaled.picture.setDevicePixelRatio(scale.pixelRatio);
     return scaled;
+}
+
+} // namespace
+
+std::optional<ScaledEmoji> scaledEmoji(const QString& emoji, const EmojiScale& scale)
+{
+    return scaled(emojiBitmap(emoji), scale);
+}
+
+std::optional<ScaledEmoji> scaledEmojiGlyph(unsigned glyph, const EmojiScale& scale)
+{
+    return scaled(emojiGlyphBitmap(glyph), scale);
 }
 
 } // namespace zembrel::platform::qt

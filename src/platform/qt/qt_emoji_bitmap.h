@@ -20,10 +20,14 @@ struct EmojiBitmap {
 
 // The picture of emoji in the colour emoji family at the size of its bitmaps, where emoji is one
 // character (with or without the emoji presentation selector) the family has a bitmap for;
-// nothing otherwise (a sequence that the font's own rules join, a font of outlines or layers),
-// and the caller draws it as Qt does.
+// nothing otherwise (a sequence, a font of outlines or layers), and the caller draws it another
+// way.
 // May be called from any thread.
 std::optional<EmojiBitmap> emojiBitmap(const QString& emoji);
+
+// As emojiBitmap, for the colour emoji family's glyph numbered glyph: the one its rules join a
+// sequence into, as Qt's shaping finds it.
+std::optional<EmojiBitmap> emojiGlyphBitmap(unsigned glyph);
 
 // An emoji's picture and metrics at a row's size.
 struct ScaledEmoji {
@@ -44,6 +48,8 @@ struct EmojiScale {
 // emojiBitmap's picture scaled as Qt scales a colour glyph's bitmap; nothing where emojiBitmap
 // gives nothing. May be called from any thread.
 std::optional<ScaledEmoji> scaledEmoji(const QString& emoji, const EmojiScale& scale);
+// The same for emojiGlyphBitmap's picture.
+std::optional<ScaledEmoji> scaledEmojiGlyph(unsigned glyph, const EmojiScale& scale);
 
 // The ascent of the colour emoji family's bitmaps, or 0 where it has none.
 qreal emojiBitmapAscent();

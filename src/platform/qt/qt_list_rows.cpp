@@ -2,6 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHash>
+#include <QStringList>
+#include <QStringListModel>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -31,6 +35,36 @@ qreal pixelRatioOf(const QStyleOptionViewItem& option)
 {
     return option.widget != nullptr ? option.widget->devicePixelRatioF() : qApp->devicePixelRatio();
 }
+
+// The height of a row like probe holding a line of the tallest font the lists' text falls back
+// to. Measured once for all views whose rows look alike: the measure shapes a line of every
+// writing system.
+int tallestLine(QStyleOptionViewItem probe)
+{
+    probe.text = fallbackSample(probe.font);
+    probe.features &= ~QStyleOptionViewItem::WrapText;
+    probe.features |= QStyleOptionViewItem::HasDisplay;
+    const auto* style = probe.widget != nullptr ? probe.widget->style() : QApplication::style();
+    const auto key = QStringList{probe.font.key(),
+                                 QString::number(probe.features.toInt()),
+                                 QString::number(probe.decorationSize.width()),
+                                 QString::number(probe.decorationSize.height()),
+                                 QString::number(probe.decorationPosition),
+                                 QString::number(probe.displayAlignment.toInt()),
+                                 QString::number(reinterpret_cast<quintptr>(style)),
+                                 QString::number(listFontsLoaded())}
+                         .join(QLatin1Char('\x1f'));
+    static QHash<QString, int> measured;
+    auto found = measured.find(key);
+    if (found == measured.end())
+        found = measured.insert(key, style->sizeFromContents(QStyle::CT_ItemViewItem, &probe, QSize(), probe.widget).height());
+    return *found;
+}
+
+// The options a view gives its rows (Qt keeps them to the view and its subclasses).
+struct ViewItemOptions : QAbstractItemView {
+    using QAbstractItemView::initViewItemOption;
+};
 
 class RowDelegate final : public QStyledItemDelegate {
 public:
@@ -104,10 +138,7 @@ private:
             return tallest_;
         auto probe = option;
         initStyleOption(&probe, index);
-        probe.text = fallbackSample(probe.font);
-        probe.features &= ~QStyleOptionViewItem::WrapText;
-        const auto* style = probe.widget != nullptr ? probe.widget->style() : QApplication::style();
-        tallest_ = style->sizeFromContents(QStyle::CT_ItemViewItem, &probe, QSize(), probe.widget).height();
+        tallest_ = tallestLine(probe);
         measuredFont_ = option.font;
         measuredLoaded_ = listFontsLoaded();
         return tallest_;
@@ -149,6 +180,40 @@ private:
 };
 
 } // namespace
+
+void measureRowsAhead(QAbstractItemView* view)
+{
+    if (view->itemDelegate() == nullptr)
+        return;
+    QStyleOptionViewItem option;
+    (view->*(&ViewItemOptions::initViewItemOption))(&option);
+    view->itemDelegate()->sizeHint(option, QModelIndex());
+}
+
+void paintRowsAhead(QAbstractItemView* view, const QStringList& texts)
+{
+    auto* delegate = view->itemDelegate();
+    if (delegate == nullptr || texts.isEmpty())
+        return;
+    QStringListModel rows(texts);
+    QStyleOptionViewItem option;
+    (view->*(&ViewItemOptions::initViewItemOption))(&option);
+    const int width = std::max(view->viewport()->width(), 1);
+    const int height = std::max(delegate->sizeHint(option, rows.index(0)).height(), 1);
+    const auto ratio = view->devicePixelRatioF();
+    QImage image((QSizeF(width, height) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    option.rect = QRect(0, 0, width, height);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        for (const bool selected : {false, true}) {
+            auto state = option;
+            state.state.setFlag(QStyle::State_Selected, selected);
+            delegate->paint(&painter, state, rows.index(row));
+        }
+    }
+}
 
 void shapeRows(QAbstractItemView* view, RowHeight height)
 {

@@ -3,6 +3,8 @@
 #include <QCache>
 #include <QHash>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QImage>
 #include <QPainter>
 #include <QStyle>
@@ -38,8 +40,9 @@ const QFont& emojiFontFor(const QFont& rowFont)
 
 // An emoji drawn once from the colour font. Qt decodes a colour glyph's bitmap (a PNG) each time
 // it shapes or draws it at a size the font has no bitmaps for: a list of emoji would decode
-// every one of them again on each paint. One character's picture comes from the font's bitmap,
-// decoded once (qt_emoji_bitmap.h); a sequence the font joins into one is drawn by Qt.
+// every one of them again on each paint. An emoji's picture comes from the font's bitmap of its
+// glyph, decoded once (qt_emoji_bitmap.h); a sequence the font draws as several glyphs is drawn
+// by Qt.
 class EmojiPicture {
 public:
     explicit EmojiPicture(ScaledEmoji made)
@@ -102,13 +105,33 @@ EmojiScale emojiScaleFor(const QFont& font, qreal pixelRatio)
     return {metrics.ascent(), metrics.height(), bitmapAscent > 0 ? metrics.ascent() / bitmapAscent : 1.0, pixelRatio};
 }
 
+// The one glyph of the colour font Qt shapes emoji (a sequence) into, where it makes one: the
+// font's rules join skin tones, ZWJ sequences, flags and keycaps, as far as Qt applies them.
+std::optional<unsigned> joinedGlyph(const QString& emoji, const QFont& rowFont)
+{
+    QTextLayout layout(emoji, emojiFontFor(rowFont));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const auto runs = layout.glyphRuns();
+    if (runs.size() != 1 || runs.front().glyphIndexes().size() != 1 ||
+        runs.front().rawFont().familyName() != colourEmojiFamily())
+        return std::nullopt;
+    return runs.front().glyphIndexes().front();
+}
+
 const EmojiPicture& pictureOf(const QString& emoji, const QFont& font, qreal pixelRatio)
 {
     auto& pictures = keptPictures();
     const auto key = pictureKey(emoji, font, pixelRatio);
     if (const auto* kept = pictures.object(key))
         return *kept;
-    auto scaled = scaledEmoji(emoji, emojiScaleFor(font, pixelRatio));
+    const auto scale = emojiScaleFor(font, pixelRatio);
+    auto scaled = scaledEmoji(emoji, scale);
+    if (!scaled) {
+        if (const auto glyph = joinedGlyph(emoji, font))
+            scaled = scaledEmojiGlyph(*glyph, scale);
+    }
     auto* made = scaled ? new EmojiPicture(std::move(*scaled)) : new EmojiPicture(emoji, font, pixelRatio);
     pictures.insert(key, made);
     return *made;

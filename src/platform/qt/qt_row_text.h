@@ -52,7 +52,7 @@ public:
 
     // Whether keep() would not wait.
     bool ready() const;
-    // Keeps the pictures made; the emoji that only Qt draws (sequences the font joins), which
+    // Keeps the pictures made; the emoji not made from one character's bitmap (sequences), which
     // keepEmojiPictures makes.
     QStringList keep();
 
