@@ -110,9 +110,7 @@ TEST_F(Loading, ALongListsScrollBarIsPaintedWithoutStartingAThreadPerProcessor)
     const auto before = threads();
     clickFile(QStringLiteral("long.txt"));
     auto* bar = entries()->verticalScrollBar();
-    for (int wait = 0; wait < 100 && !bar->isVisible(); ++wait)
-        QTest::qWait(10);
-    ASSERT_TRUE(bar->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 1'000));
     bar->repaint();
     // The pool's one thread, and one the program may have started meanwhile (the emoji's
     // pictures after the first paint); a thread per processor without the limit.
